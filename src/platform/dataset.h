@@ -1,0 +1,185 @@
+#pragma once
+// Client datasets: one table of typed fields, loaded from the host's data
+// packets (XML or binary form, from a file or from memory), navigated with a
+// current record, edited, and saved in either form.
+//
+// Usage mirrors the host platform:
+//   Dataset ds = Dataset::LoadFromFile("MANDATI.xml");
+//   for (ds.First(); !ds.Eof(); ds.Next()) total += ds.FieldByName("IMPORTO").AsFloat();
+//
+// Values are typed; null is distinct from empty. Field names are matched
+// without regard to case. Errors throw DatasetError naming the file (and the
+// field where there is one).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/datetime.h"
+
+namespace platform {
+
+enum class FieldType {
+    String,      // "string": code-page text, `size` = maximum characters
+    WideString,  // "string.uni"
+    Int8, Int16, Int32, Int64, UInt8, UInt16, UInt32,
+    Float,       // "r8"
+    Bcd,         // "fixed"/"fixedFMT": kept as a double, `size` = precision, `decimals`
+    Boolean,
+    Date,        // TDateTime, whole days
+    Time,        // TDateTime, fraction only
+    DateTime,
+    Memo,        // "bin.hex" SUBTYPE Text/WideText: text
+    Blob,        // "bin.hex" other subtypes: bytes
+    Nested,      // a nested table
+};
+
+struct FieldDef {
+    std::string name;
+    FieldType type = FieldType::String;
+    int size = 0;      // String/WideString: maximum characters (a longer text is cut)
+    int decimals = 0;  // Bcd
+    bool required = false;
+    std::string blobSubtype;          // "Text", "WideText", "Binary", "Graphics" ...
+    std::vector<FieldDef> nested;     // Nested: the child table's fields
+
+    static FieldDef Text(std::string name, int size) { FieldDef d; d.name = std::move(name); d.type = FieldType::String; d.size = size; return d; }
+    static FieldDef Integer(std::string name) { FieldDef d; d.name = std::move(name); d.type = FieldType::Int32; return d; }
+    static FieldDef Float(std::string name) { FieldDef d; d.name = std::move(name); d.type = FieldType::Float; return d; }
+    static FieldDef Date(std::string name) { FieldDef d; d.name = std::move(name); d.type = FieldType::Date; return d; }
+    static FieldDef DateTime(std::string name) { FieldDef d; d.name = std::move(name); d.type = FieldType::DateTime; return d; }
+    static FieldDef Memo(std::string name) { FieldDef d; d.name = std::move(name); d.type = FieldType::Memo; d.blobSubtype = "Text"; return d; }
+};
+
+enum class PacketFormat { Xml, Binary };
+
+class Dataset;
+
+// A handle on one field of a dataset, reading and writing the current record.
+// Cheap to copy; valid while the dataset lives and its fields do not change.
+class Field {
+public:
+    const std::string& Name() const;
+    FieldType Type() const;
+    int Size() const;
+    int Index() const { return index_; }
+
+    bool IsNull() const;
+    // The platform's text of the value: integers in decimal, floats with
+    // FloatToStr, dates with DateToStr / DateTimeToStr, booleans "True"/"False",
+    // memo text as is; "" for null.
+    std::string AsString() const;
+    // Integer value; a text field is converted with StrToInt (ConversionError);
+    // null gives 0.
+    int64_t AsInteger() const;
+    // Float value; a text field is converted with StrToFloat; null gives 0.
+    double AsFloat() const;
+    // Date-time value; a text field is converted with StrToDateTime; null gives 0.
+    TDateTime AsDateTime() const;
+    bool AsBoolean() const;
+    // Raw bytes of a blob or memo field (memo: UTF-8 text).
+    std::string AsBytes() const;
+    // The nested table of a Nested field, or the data packet held in a
+    // blob/memo field (XML text or binary packet), loaded as a dataset.
+    Dataset AsDataset() const;
+
+    // Setters need the dataset in edit or insert state. A text longer than the
+    // field's size is cut. SetString converts to the field's type.
+    void SetString(std::string_view value) const;
+    void SetInteger(int64_t value) const;
+    void SetFloat(double value) const;
+    void SetDateTime(TDateTime value) const;
+    void SetBoolean(bool value) const;
+    void SetBytes(std::string_view value) const;
+    void Clear() const;  // null
+
+private:
+    friend class Dataset;
+    Field(Dataset* dataset, int index) : dataset_(dataset), index_(index) {}
+    Dataset* dataset_;
+    int index_;
+};
+
+class Dataset {
+public:
+    Dataset();
+    ~Dataset();
+    Dataset(Dataset&&) noexcept;
+    Dataset& operator=(Dataset&&) noexcept;
+    Dataset(const Dataset&) = delete;
+    Dataset& operator=(const Dataset&) = delete;
+
+    // Loading reads the file once. The current view of a packet with a change
+    // log is loaded (originals and deleted rows dropped). The cursor is on the
+    // first record. `name` is the name used in error texts.
+    static Dataset LoadFromFile(const std::string& path);
+    static Dataset LoadFromMemory(std::string_view bytes, const std::string& name);
+    // Replaces this dataset's fields and rows by the file's (the platform's LoadFromFile).
+    void Load(const std::string& path);
+
+    // Creates an empty dataset with these fields (the platform's CreateDataSet).
+    void Create(std::vector<FieldDef> fields);
+    // Removes every record, keeps the fields (EmptyDataSet).
+    void EmptyDataSet();
+
+    void SaveToFile(const std::string& path, PacketFormat format) const;  // create or truncate
+    std::string SaveToMemory(PacketFormat format) const;
+
+    // Fields.
+    int FieldCount() const;
+    const FieldDef& FieldDefAt(int index) const;
+    const std::vector<FieldDef>& FieldDefs() const;
+    int FindFieldIndex(std::string_view name) const;  // -1 when absent; case-insensitive
+    std::optional<Field> FindField(std::string_view name);
+    Field FieldByName(std::string_view name);  // DatasetError "Campo 'X' non trovato" naming the file
+    Field FieldAt(int index);
+    const std::string& SourceName() const;
+
+    // Navigation over the current view (order and filter applied).
+    int RecordCount() const;
+    bool IsEmpty() const { return RecordCount() == 0; }
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    bool Eof() const;
+    bool Bof() const;
+    int RecNo() const;        // 1-based; 0 when empty
+    void SetRecNo(int recNo);  // 1-based
+
+    // Moves to the first record (in view order) whose fields equal the given
+    // texts, each converted to its field's type (exact, case-sensitive for
+    // text). True when found; the cursor stays put otherwise.
+    bool Locate(const std::vector<std::pair<std::string, std::string>>& fieldValues);
+
+    // Orders the view by fields, "A;B" as the platform's IndexFieldNames
+    // (ascending, stable, null first). An empty text restores file order.
+    void SetIndexFieldNames(std::string_view names);
+    // Restricts the view to the records the predicate accepts; the cursor goes
+    // to the first one. The predicate reads fields through the dataset it gets.
+    void SetFilter(std::function<bool(Dataset&)> predicate);
+    void ClearFilter();
+
+    // Editing. Edit() edits the current record; Insert() makes a new record
+    // before the current one, Append() one at the end; Post() stores it (the
+    // new record becomes current), Cancel() drops the changes.
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();  // removes the current record
+    bool Editing() const;
+
+    struct Impl;
+
+private:
+    friend class Field;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// Errors raised by the platform layer and the programs. Each carries the text
+// the user sees (Italian where it reaches the user) and ends the current
+// operation; the window shows it in the standard error box, batch mode prints
+// it and exits with status 2.
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+class AppError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A client-dataset file or packet that cannot be read, a missing field.
+class DatasetError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// A text that is not a valid number or date (StrToFloat, StrToInt, StrToDate).
+class ConversionError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// A file that cannot be opened, read or written.
+class FileError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+// The process-wide regional settings read by every number and date text
+// conversion. Italian values by default; the exporters' start-up reloads them
+// from the user's locale; tests set them explicitly.
+#include <string>
+
+namespace platform {
+
+struct FormatSettings {
+    char decimalSeparator = ',';
+    char thousandSeparator = '.';
+    char dateSeparator = '/';
+    char timeSeparator = ':';
+    std::string shortDateFormat = "dd/mm/yyyy";
+    std::string longDateFormat = "dddd d mmmm yyyy";
+    std::string shortTimeFormat = "hh:nn";
+    std::string longTimeFormat = "hh:nn:ss";
+    std::string currencyString = "\xE2\x82\xAC";  // the euro sign, UTF-8
+    int currencyFormat = 3;                       // "1,00 €"
+    int negCurrFormat = 8;                        // "-1,00 €"
+    int currencyDecimals = 2;
+
+    static FormatSettings Italian();
+    static FormatSettings WithDotDecimal();  // Italian dates, "." decimal, "," thousands
+};
+
+// The settings in force for the whole process.
+FormatSettings& CurrentFormatSettings();
+
+// Fills the current settings from the user's locale (LC_NUMERIC, LC_TIME,
+// LC_MONETARY via localeconv/nl_langinfo); anything the locale leaves empty
+// keeps the Italian value. Returns the settings that were loaded, which are also
+// kept as the "saved locale" settings.
+const FormatSettings& ReloadFormatSettingsFromLocale();
+const FormatSettings& SavedLocaleFormatSettings();
+
+// Changes the current settings for the lifetime of the object and restores the
+// previous ones on every exit path.
+class ScopedFormatSettings {
+public:
+    explicit ScopedFormatSettings(const FormatSettings& settings);
+    ~ScopedFormatSettings();
+    ScopedFormatSettings(const ScopedFormatSettings&) = delete;
+    ScopedFormatSettings& operator=(const ScopedFormatSettings&) = delete;
+
+private:
+    FormatSettings saved_;
+};
+
+// The common case: only the decimal separator changes (the ministry files use ".").
+class ScopedDecimalSeparator {
+public:
+    explicit ScopedDecimalSeparator(char separator);
+    ~ScopedDecimalSeparator();
+    ScopedDecimalSeparator(const ScopedDecimalSeparator&) = delete;
+    ScopedDecimalSeparator& operator=(const ScopedDecimalSeparator&) = delete;
+
+private:
+    char saved_;
+};
+
+}  // namespace platform

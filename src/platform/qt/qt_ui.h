@@ -1,0 +1,40 @@
+#pragma once
+// The Ui of the windows: Qt message boxes (caption: the application title),
+// the folder browser, the file dialog, the status label, the progress window.
+#include <QString>
+
+#include "platform/ui.h"
+
+class QLabel;
+class QWidget;
+
+namespace platform {
+
+class QtUi : public Ui {
+public:
+    // `mainWindow` parents the dialogs; `statusLabel` receives SetStatus (may be null).
+    QtUi(QWidget* mainWindow, QLabel* statusLabel);
+
+    MsgResult Message(MsgKind kind, const std::string& text, MsgButtons buttons,
+                      std::optional<MsgResult> defaultButton) override;
+    void ShowError(const std::string& text) override;
+    std::optional<std::string> ChooseFolder(const std::string& title) override;
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+    std::optional<std::string> InputText(const std::string& caption, const std::string& prompt) override;
+    void SetStatus(const std::string& text) override;
+    std::unique_ptr<Progress> BeginProgress() override;
+    void ProcessEvents() override;
+    void OpenInShell(const std::string& path) override;
+    void OpenInTextEditor(const std::string& path) override;
+
+    void SetStatusLabel(QLabel* label) { statusLabel_ = label; }
+
+private:
+    QWidget* mainWindow_;
+    QLabel* statusLabel_;
+};
+
+QString ToQString(const std::string& utf8);
+std::string FromQString(const QString& text);
+
+}  // namespace platform
