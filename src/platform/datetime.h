@@ -9,8 +9,13 @@ namespace platform {
 using TDateTime = double;
 
 TDateTime EncodeDate(int year, int month, int day);           // throws ConversionError when invalid
-TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
+TDateTime EncodeTime(int hour, int minute, int second, int millisecond);  // throws ConversionError
+// A date plus a time of day. Before 30/12/1899 the time is subtracted, because
+// there the fraction counts from the day's start in absolute value (-1.25 is
+// 29/12/1899 06:00); plain addition would land on the wrong day.
+TDateTime ComposeDateTime(TDateTime date, TDateTime time);
 bool TryEncodeDate(int year, int month, int day, TDateTime& out);
+// The day is the integer part (towards zero), the time the absolute fraction.
 void DecodeDate(TDateTime value, int& year, int& month, int& day);
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond);
 int YearOf(TDateTime value);

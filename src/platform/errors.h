@@ -31,4 +31,11 @@ public:
     using AppError::AppError;
 };
 
+// The reason of a failed system call, in Italian ("accesso negato", ...): the
+// C library's own texts follow the process locale and are English on most
+// installations.
+std::string SystemErrorText(int error);
+// "<action> "<path>": <reason>", e.g. FileErrorFor("Impossibile creare il file", p, errno).
+FileError FileErrorFor(const std::string& action, const std::string& path, int error);
+
 }  // namespace platform
