@@ -1,5 +1,6 @@
 #include "platform/numtext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -210,6 +211,28 @@ std::string FormatSection(const Picture& p, const Fixed& fixed, bool withSign, c
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// The power of ten of the first significant digit of a number in the C form
+// ("-0.00123e-5" gives -8), to tell an overflow from an underflow.
+long long DecimalMagnitude(std::string_view number) {
+    const size_t e = number.find('e');
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = number.substr(e + 1);
+        const bool negative = !digits.empty() && digits[0] == '-';
+        if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
+        for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 100000000LL);
+        if (negative) exponent = -exponent;
+    }
+    const std::string_view mantissa = number.substr(0, e);
+    const size_t point = mantissa.find('.');
+    const size_t integerEnd = point == std::string_view::npos ? mantissa.size() : point;
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return 0;
+    const long long position = first < integerEnd ? static_cast<long long>(integerEnd - first) - 1
+                                                  : -static_cast<long long>(first - integerEnd);
+    return position + exponent;
+}
+
 }  // namespace
 
 std::string FloatToStr(double value) { return FloatToStr(value, CurrentFormatSettings().decimalSeparator); }
@@ -314,7 +337,7 @@ bool TryStrToFloat(std::string_view text, double& out, char decimalSeparator) {
     const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
     if (result.ec != std::errc() || result.ptr != normal.data() + normal.size()) {
         // An underflow reads as zero, as on the platform; an overflow is an error.
-        if (result.ec == std::errc::result_out_of_range && std::fabs(value) < 1) {
+        if (result.ec == std::errc::result_out_of_range && DecimalMagnitude(normal) < 0) {
             out = 0;
             return true;
         }
