@@ -1,0 +1,7 @@
+#pragma once
+// The in-memory flow tables of modes "1" and "3".
+namespace miurexport {
+
+struct FlowTables {};
+
+}  // namespace miurexport

@@ -1,0 +1,34 @@
+// miurexport: turns the school's accounting datasets, left by the host in the
+// current folder, into the ministry's flow packages. The first argument is the
+// mode ("1" to "4"); --batch runs without a window.
+#include <exception>
+#include <iostream>
+
+#include <QApplication>
+
+#include "miurexport/batch.h"
+#include "miurexport/driver.h"
+#include "miurexport/window/main_window.h"
+#include "platform/batch_ui.h"
+#include "platform/command_line.h"
+#include "platform/qt/qt_ui.h"
+#include "shared/global_values.h"
+
+int main(int argc, char** argv) {
+    try {
+        const platform::CommandLine commandLine(argc, argv, miurexport::BatchValueOptions());
+        const shared::KmLibrary library;
+        if (commandLine.Batch()) {
+            platform::BatchUi ui(commandLine);
+            return miurexport::RunBatch(commandLine, ui);
+        }
+        QApplication application(argc, argv);
+        QApplication::setApplicationName(platform::ToQString(miurexport::kApplicationTitle));
+        miurexport::TfmExpMIURMain window(miurexport::ModeFromArgument(commandLine.Positional(0)));
+        window.show();
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        std::cerr << "ERROR\n" << error.what() << "\n";
+        return platform::kExitError;
+    }
+}
