@@ -85,49 +85,6 @@ void TakeSeparator(const std::string& text, char& target) {
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) target = text[0];
 }
 
-// Converts a strftime pattern ("%d/%m/%Y", "%H:%M:%S") into the settings'
-// form ("dd/mm/yyyy", "hh:nn:ss"): the separator found between the fields is
-// returned apart and written as `placeholder` ("/" or ":"), as the platform's
-// patterns do. False for conversions without an equivalent (e.g. "%r"), which
-// keep the default.
-bool ConvertStrftimePattern(const std::string& pattern, char placeholder, std::string& out, char& separator) {
-    std::string result;
-    char found = 0;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c != '%') {
-            if (static_cast<unsigned char>(c) >= 0x80 || std::string_view("adehmnstyz'\"").find(c) != std::string_view::npos)
-                return false;
-            if (c == ' ' || (found != 0 && c != found)) return false;
-            found = c;
-            result += placeholder;
-            continue;
-        }
-        if (++i >= pattern.size()) return false;
-        char conversion = pattern[i];
-        if (conversion == 'E' || conversion == 'O') {  // alternative-digit modifiers
-            if (++i >= pattern.size()) return false;
-            conversion = pattern[i];
-        }
-        switch (conversion) {
-            case 'd': result += "dd"; break;
-            case 'e': result += "d"; break;
-            case 'm': result += "mm"; break;
-            case 'Y': result += "yyyy"; break;
-            case 'y': result += "yy"; break;
-            case 'H': result += "hh"; break;
-            case 'k': result += "h"; break;
-            case 'M': result += "nn"; break;
-            case 'S': result += "ss"; break;
-            default: return false;
-        }
-    }
-    if (result.empty() || found == 0) return false;
-    out = result;
-    separator = found;
-    return true;
-}
-
 void LoadDateAndTime(FormatSettings& settings) {
     const CategoryLocale time(LC_TIME_MASK, "LC_TIME");
     std::string shortDate;
@@ -167,6 +124,49 @@ void LoadCurrency(FormatSettings& settings) {
 }
 
 }  // namespace
+
+// Converts a strftime pattern ("%d/%m/%Y", "%H:%M:%S") into the settings'
+// form ("dd/mm/yyyy", "hh:nn:ss"): the separator found between the fields is
+// returned apart and written as `placeholder` ("/" or ":"), as the platform's
+// patterns do. False for conversions without an equivalent (e.g. "%r"), which
+// keep the default.
+bool ConvertStrftimePattern(std::string_view pattern, char placeholder, std::string& out, char& separator) {
+    std::string result;
+    char found = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c != '%') {
+            if (static_cast<unsigned char>(c) >= 0x80 || std::string_view("adehmnstyz'\"").find(c) != std::string_view::npos)
+                return false;
+            if (c == ' ' || (found != 0 && c != found)) return false;
+            found = c;
+            result += placeholder;
+            continue;
+        }
+        if (++i >= pattern.size()) return false;
+        char conversion = pattern[i];
+        if (conversion == 'E' || conversion == 'O') {  // alternative-digit modifiers
+            if (++i >= pattern.size()) return false;
+            conversion = pattern[i];
+        }
+        switch (conversion) {
+            case 'd': result += "dd"; break;
+            case 'e': result += "d"; break;
+            case 'm': result += "mm"; break;
+            case 'Y': result += "yyyy"; break;
+            case 'y': result += "yy"; break;
+            case 'H': result += "hh"; break;
+            case 'k': result += "h"; break;
+            case 'M': result += "nn"; break;
+            case 'S': result += "ss"; break;
+            default: return false;
+        }
+    }
+    if (result.empty() || found == 0) return false;
+    out = result;
+    separator = found;
+    return true;
+}
 
 const FormatSettings& ReloadFormatSettingsFromLocale() {
     FormatSettings settings = FormatSettings::Italian();

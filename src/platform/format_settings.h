@@ -3,6 +3,7 @@
 // conversion. Italian values by default; the exporters' start-up reloads them
 // from the user's locale; tests set them explicitly.
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -33,6 +34,12 @@ FormatSettings& CurrentFormatSettings();
 // kept as the "saved locale" settings.
 const FormatSettings& ReloadFormatSettingsFromLocale();
 const FormatSettings& SavedLocaleFormatSettings();
+
+// The locale's strftime pattern ("%d/%m/%Y", "%H:%M:%S") in the settings' form
+// ("dd/mm/yyyy", "hh:nn:ss"), the separator between the fields written as
+// `placeholder` and returned in `separator`. False, with nothing changed, for
+// a pattern the settings cannot express (e.g. "%r", mixed separators).
+bool ConvertStrftimePattern(std::string_view pattern, char placeholder, std::string& out, char& separator);
 
 // Changes the current settings for the lifetime of the object and restores the
 // previous ones on every exit path.
