@@ -16,8 +16,10 @@ public:
     using platform::AppError::AppError;
 };
 
+// One member, as its central file header describes it.
 struct TFileInfo {
     std::string FileName;  // as stored, "/" shown as "\"
+    uint16_t VersionNeeded = 0;
     uint16_t VersionMadeBy = 0;
     uint16_t Flags = 0;
     uint16_t Method = 0;
@@ -26,8 +28,24 @@ struct TFileInfo {
     uint64_t UncompressedSize = 0;
     uint32_t DosDateTime = 0;
     bool Encrypted = false;
+    uint16_t DiskNumberStart = 0;
+    uint16_t InternalAttributes = 0;
+    uint32_t ExternalAttributes = 0;
+    uint32_t LocalHeaderOffset = 0;
     std::string Extra;
     std::string Comment;
+};
+
+// The archive's end-of-central-directory record, and where it was found.
+struct TEOCHInfo {
+    uint16_t ThisDisk = 0;         // not 0: a part of a multi-disk archive
+    uint16_t CentralDirDisk = 0;
+    uint16_t EntriesThisDisk = 0;
+    uint16_t TotalEntries = 0;
+    uint32_t CentralDirSize = 0;
+    uint32_t CentralDirOffset = 0;
+    uint16_t CommentLength = 0;
+    int64_t Position = -1;         // -1 while no archive is open
 };
 
 class TZip {
@@ -39,40 +57,61 @@ public:
 
     // Opens the archive, creating the 22-byte empty archive when the file does
     // not exist, and reads its directory. Throws ZipException with the
-    // component's texts.
+    // component's texts. An empty name closes the archive.
     void SetZipFileName(const std::string& path);
     const std::string& ZipFileName() const { return zipFileName_; }
 
+    // Files to add, or members to delete or extract, for the next operation;
+    // every operation that runs empties it (a refusal keeps it).
     void SetFileList(std::vector<std::string> files) { fileList_ = std::move(files); }
     const std::vector<std::string>& FileList() const { return fileList_; }
     void SetExtractDir(std::string dir) { extractDir_ = std::move(dir); }
+    const std::string& ExtractDir() const { return extractDir_; }
+    // Base folder of relative names in FileList for the next Add (made the
+    // current folder when it exists); emptied by every Add.
+    void SetRootDir(std::string dir) { rootDir_ = std::move(dir); }
+    const std::string& RootDir() const { return rootDir_; }
     void SetShowProgressDialog(bool show) { showProgressDialog_ = show; }
+    bool ShowProgressDialog() const { return showProgressDialog_; }
 
     const std::vector<TFileInfo>& Contents() const { return contents_; }
     const std::string& Comment() const { return comment_; }
+    const TEOCHInfo& EndRecord() const { return end_; }
+    // True after the user pressed Cancel in the progress window of the last Add or Extract.
     bool Cancelled() const { return cancelled_; }
 
     // Each file of FileList becomes a member under its bare name, replacing a
-    // member of that name. Cancel leaves the archive as it was. Returns the
-    // number of files processed; refusals show their message box and return 0.
+    // member of that name. Cancel leaves the archive as it was (byte for
+    // byte). Returns the number of files added; refusals show their message
+    // box and return 0. A file that does not exist raises ZipException and the
+    // archive is not changed.
     int Add();
-    // Removes the members named in FileList (a full path names its bare name).
+    // Removes the members named in FileList (a full path names its bare
+    // name). Returns the number of members removed.
     int Delete();
     // Extracts the listed members, or every member, into ExtractDir (the
-    // archive's folder when empty). A member name that would land outside the
-    // destination is written under its bare name inside it.
+    // archive's folder when empty), which then becomes the process's current
+    // folder. A member name that would land outside the destination is written
+    // under its bare name inside it; symbolic links are never extracted. Each
+    // member is written beside its place and renamed, so no half-written file
+    // ever carries its name. Returns the number of members written.
     int Extract();
 
 private:
     void ReadDirectory();
+    // The refusals shared by Add, Delete and Extract: a message box, false.
+    bool RefuseWithoutArchiveOrFiles();
+    bool RefuseMultiDisk();
 
     platform::Ui& ui_;
     std::string zipFileName_;
     std::vector<std::string> fileList_;
     std::string extractDir_;
+    std::string rootDir_;
     bool showProgressDialog_ = true;
     bool cancelled_ = false;
     int thisDisk_ = 0;
+    TEOCHInfo end_;
     std::vector<TFileInfo> contents_;
     std::string comment_;
 };

@@ -1,0 +1,434 @@
+#include "shared/zip.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "shared/zip_directory.h"
+#include "shared/zip_member_names.h"
+#include "shared/zip_messages.h"
+#include "shared/zip_paths.h"
+
+namespace fs = std::filesystem;
+
+namespace shared {
+
+namespace {
+
+// The component's progress window: shown only when asked for, first with
+// "wait ...", then with the name of each member being written.
+class ZipProgress {
+public:
+    ZipProgress(platform::Ui& ui, bool show) {
+        if (!show) return;
+        window_ = ui.BeginProgress();
+        if (window_) {
+            window_->SetText(std::string(zipmsg::kProgressFirstText));
+            window_->SetFraction(0.0);
+        }
+    }
+    void ShowFile(const std::string& name) {
+        if (window_ && name != shownName_) {
+            shownName_ = name;
+            window_->SetText(name);
+        }
+    }
+    void SetFraction(double done) {
+        if (window_) window_->SetFraction(done);
+    }
+    // Lets the window handle the Cancel button.
+    bool CancelRequested() { return window_ && window_->CancelRequested(); }
+
+private:
+    std::unique_ptr<platform::Progress> window_;
+    std::string shownName_;
+};
+
+// A libzip archive handle that is discarded (the file left untouched) unless
+// it was closed successfully.
+class LibzipArchive {
+public:
+    LibzipArchive(const std::string& path, int flags) {
+        int code = 0;
+        archive_ = zip_open(path.c_str(), flags, &code);
+        if (!archive_) {
+            if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS) {
+                throw ZipException(zipmsg::Format(zipmsg::kNotAValidZip, path));
+            }
+            zip_error_t error;
+            zip_error_init_with_code(&error, code);
+            const std::string reason = zip_error_strerror(&error);
+            zip_error_fini(&error);
+            throw ZipException(zipmsg::Format(zipmsg::kCannotOpenArchive, path, reason));
+        }
+    }
+    ~LibzipArchive() {
+        if (archive_) zip_discard(archive_);
+    }
+    LibzipArchive(const LibzipArchive&) = delete;
+    LibzipArchive& operator=(const LibzipArchive&) = delete;
+
+    zip_t* get() const { return archive_; }
+    // Writes the changes (to a temporary file renamed over the archive).
+    // On failure the handle stays open so that the destructor discards it;
+    // returns libzip's error code, 0 on success.
+    int Close() {
+        if (zip_close(archive_) == 0) {
+            archive_ = nullptr;
+            return 0;
+        }
+        return zip_error_code_zip(zip_get_error(archive_));
+    }
+    std::string ErrorText() const { return zip_strerror(archive_); }
+
+    // Names of the members not deleted, in the order they are written.
+    std::vector<std::string> MemberNames() const {
+        std::vector<std::string> names;
+        const zip_int64_t count = zip_get_num_entries(archive_, 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            if (const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS)) {
+                names.emplace_back(name);
+            }
+        }
+        return names;
+    }
+
+    // Deletes every member selected by `matches`; returns how many.
+    template <class Predicate>
+    int DeleteMembers(Predicate matches) {
+        int deleted = 0;
+        const zip_int64_t count = zip_get_num_entries(archive_, 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const auto index = static_cast<zip_uint64_t>(i);
+            const char* name = zip_get_name(archive_, index, ZIP_FL_ENC_GUESS);
+            if (name && matches(std::string_view(name)) && zip_delete(archive_, index) == 0) ++deleted;
+        }
+        return deleted;
+    }
+
+private:
+    zip_t* archive_ = nullptr;
+};
+
+// What libzip's callbacks need while the archive is being written.
+struct AddCallbackState {
+    ZipProgress* progress = nullptr;
+    std::vector<std::string> names;  // members in the order they are written
+    bool cancelRequested = false;
+    std::exception_ptr failure;      // never let an exception cross libzip
+};
+
+void OnAddProgress(zip_t*, double done, void* data) {
+    auto* state = static_cast<AddCallbackState*>(data);
+    try {
+        if (!state->names.empty()) {
+            // libzip gives every member an equal share of the whole.
+            const auto member = std::min(state->names.size() - 1,
+                                         static_cast<size_t>(std::floor(done * static_cast<double>(state->names.size()))));
+            state->progress->ShowFile(state->names[member]);
+        }
+        state->progress->SetFraction(done);
+    } catch (...) {
+        if (!state->failure) state->failure = std::current_exception();
+    }
+}
+
+int OnAddCancelCheck(zip_t*, void* data) {
+    auto* state = static_cast<AddCallbackState*>(data);
+    try {
+        if (state->progress->CancelRequested()) state->cancelRequested = true;
+    } catch (...) {
+        if (!state->failure) state->failure = std::current_exception();
+    }
+    return state->cancelRequested || state->failure ? 1 : 0;
+}
+
+bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0) return false;
+    return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// A temporary file beside the member's place, removed unless renamed into it.
+class PendingFile {
+public:
+    explicit PendingFile(const fs::path& target) : target_(target), temp_(target.string() + ".zzzXXXXXX") {
+        fd_ = ::mkstemp(temp_.data());
+        created_ = fd_ >= 0;
+    }
+    ~PendingFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (created_ && !committed_) ::unlink(temp_.c_str());
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    bool Write(const char* data, size_t size) {
+        while (size > 0) {
+            const ssize_t n = ::write(fd_, data, size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+    // Gives the file ordinary permissions and the member's time, closes it
+    // and renames it to the member's name.
+    bool Commit(std::optional<time_t> modified) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd_, 0666 & ~mask);
+        if (modified) {
+            const timespec times[2] = {{*modified, 0}, {*modified, 0}};
+            ::futimens(fd_, times);
+        }
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) return false;
+        if (::rename(temp_.c_str(), target_.c_str()) != 0) return false;
+        committed_ = true;
+        return true;
+    }
+
+private:
+    fs::path target_;
+    std::string temp_;
+    int fd_ = -1;
+    bool created_ = false;
+    bool committed_ = false;
+};
+
+// Writes one member to `target`; false when the user cancelled (nothing is
+// left under the member's name then).
+bool ExtractMember(zip_t* archive, zip_uint64_t index, const std::string& memberName, const fs::path& target,
+                   ZipProgress& progress) {
+    const auto fail = [&](const std::string& reason) -> bool {
+        throw ZipException(zipmsg::Format(zipmsg::kCannotExtractMember, memberName, reason));
+    };
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    std::optional<time_t> modified;
+    if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME)) modified = stat.mtime;
+
+    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> member(zip_fopen_index(archive, index, 0), &zip_fclose);
+    if (!member) return fail(zip_strerror(archive));
+    PendingFile file(target);
+    if (!file.IsOpen()) return fail(std::strerror(errno));
+
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const zip_int64_t n = zip_fread(member.get(), buffer.data(), buffer.size());
+        if (n < 0) return fail(zip_file_strerror(member.get()));
+        if (n == 0) break;
+        if (!file.Write(buffer.data(), static_cast<size_t>(n))) return fail(std::strerror(errno));
+        if (progress.CancelRequested()) return false;
+    }
+    if (!file.Commit(modified)) return fail(std::strerror(errno));
+    return true;
+}
+
+}  // namespace
+
+TZip::TZip(platform::Ui& ui) : ui_(ui) {}
+
+TZip::~TZip() = default;
+
+void TZip::SetZipFileName(const std::string& path) {
+    comment_.clear();
+    end_ = TEOCHInfo{};
+    thisDisk_ = 0;
+    contents_.clear();
+    zipFileName_ = path;
+    if (path.empty()) return;
+
+    // The folder stands for the drive the component used to check.
+    std::string folder = platform::ExtractFilePath(path);
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), R_OK | X_OK) != 0) {
+        throw ZipException(std::string(zipmsg::kDriveNotAccessible));
+    }
+
+    if (!fs::exists(fs::symlink_status(path, ec))) {
+        const std::string empty = EmptyArchiveBytes();
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const bool written = fd >= 0 && ::write(fd, empty.data(), empty.size()) == static_cast<ssize_t>(empty.size());
+        const bool closed = fd >= 0 && ::close(fd) == 0;
+        if (!written || !closed) {
+            if (fd >= 0) ::unlink(path.c_str());
+            throw ZipException(zipmsg::Format(zipmsg::kUnableToCreate, path));
+        }
+    }
+    ReadDirectory();
+}
+
+void TZip::ReadDirectory() {
+    contents_.clear();
+    ZipDirectory dir = ReadZipDirectory(zipFileName_);
+    end_ = dir.end;
+    thisDisk_ = dir.end.ThisDisk;
+    comment_ = std::move(dir.comment);
+    contents_ = std::move(dir.members);
+}
+
+bool TZip::RefuseWithoutArchiveOrFiles() {
+    if (zipFileName_.empty()) {
+        ui_.Message(platform::MsgKind::Information, std::string(zipmsg::kNoArchiveOpen));
+        return true;
+    }
+    if (fileList_.empty()) {
+        ui_.Message(platform::MsgKind::Information, std::string(zipmsg::kNoFilesSelected));
+        return true;
+    }
+    return RefuseMultiDisk();
+}
+
+bool TZip::RefuseMultiDisk() {
+    if (thisDisk_ == 0) return false;
+    ui_.Message(platform::MsgKind::Information, std::string(zipmsg::kMultiDisk));
+    return true;
+}
+
+int TZip::Add() {
+    if (RefuseWithoutArchiveOrFiles()) return 0;
+    const std::vector<std::string> files = std::move(fileList_);
+    fileList_.clear();
+    const std::string rootDir = std::move(rootDir_);
+    rootDir_.clear();
+    cancelled_ = false;
+
+    std::error_code ec;
+    if (!rootDir.empty() && fs::is_directory(rootDir, ec)) platform::SetCurrentDir(rootDir);
+
+    LibzipArchive archive(zipFileName_, 0);
+    for (const std::string& file : files) {
+        const std::string path = AbsoluteName(platform::CurrentDir(), file);
+        if (!fs::is_regular_file(path, ec)) throw ZipException(zipmsg::Format(zipmsg::kFileToAddMissing, path));
+        const std::string name = MemberNameForFile(path);
+        // Re-exports add into an existing archive: the new file replaces every
+        // member of its name, so exactly one remains.
+        archive.DeleteMembers([&](std::string_view member) { return member == name; });
+        zip_source_t* source = zip_source_file(archive.get(), path.c_str(), 0, 0);
+        if (!source) throw ZipException(zipmsg::Format(zipmsg::kCannotAddFile, path, archive.ErrorText()));
+        const zip_int64_t index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_GUESS);
+        if (index < 0) {
+            zip_source_free(source);
+            throw ZipException(zipmsg::Format(zipmsg::kCannotAddFile, path, archive.ErrorText()));
+        }
+        zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+    }
+
+    ZipProgress progress(ui_, showProgressDialog_);
+    AddCallbackState state;
+    if (showProgressDialog_) {
+        state.progress = &progress;
+        state.names = archive.MemberNames();
+        zip_register_progress_callback_with_state(archive.get(), 0.01, OnAddProgress, nullptr, &state);
+        zip_register_cancel_callback_with_state(archive.get(), OnAddCancelCheck, nullptr, &state);
+    }
+    const int code = archive.Close();
+    if (state.failure) std::rethrow_exception(state.failure);
+    if (code == ZIP_ER_CANCELLED) {
+        // libzip wrote into a temporary file: the archive is untouched.
+        cancelled_ = true;
+        return 0;
+    }
+    if (code != 0) throw ZipException(zipmsg::Format(zipmsg::kCannotWriteArchive, zipFileName_, archive.ErrorText()));
+    ReadDirectory();
+    return static_cast<int>(files.size());
+}
+
+int TZip::Delete() {
+    if (RefuseWithoutArchiveOrFiles()) return 0;
+    const std::vector<std::string> listed = std::move(fileList_);
+    fileList_.clear();
+    cancelled_ = false;
+
+    LibzipArchive archive(zipFileName_, 0);
+    const int deleted = archive.DeleteMembers([&](std::string_view member) {
+        for (const std::string& name : listed) {
+            if (ListedNameSelectsMember(name, member)) return true;
+        }
+        return false;
+    });
+    if (deleted == 0) return 0;
+    if (archive.MemberNames().empty()) {
+        // libzip removes an archive left with no members; the component keeps
+        // the empty archive instead, as it creates one on opening.
+        platform::ReplaceFileAtomically(zipFileName_, EmptyArchiveBytes());
+    } else if (archive.Close() != 0) {
+        throw ZipException(zipmsg::Format(zipmsg::kCannotWriteArchive, zipFileName_, archive.ErrorText()));
+    }
+    ReadDirectory();
+    return deleted;
+}
+
+int TZip::Extract() {
+    if (contents_.empty()) return 0;
+    if (RefuseMultiDisk()) return 0;
+    std::error_code ec;
+    if (!extractDir_.empty() && !fs::is_directory(extractDir_, ec)) {
+        ui_.Message(platform::MsgKind::Information, zipmsg::Format(zipmsg::kExtractDirMissing, extractDir_));
+        return 0;
+    }
+    const std::vector<std::string> listed = std::move(fileList_);
+    fileList_.clear();
+    cancelled_ = false;
+
+    std::string destination = extractDir_.empty() ? platform::ExtractFilePath(zipFileName_) : extractDir_;
+    if (destination.empty()) destination = platform::CurrentDir();
+    destination = AddTrailingBackslash(destination);
+    platform::SetCurrentDir(destination);
+
+    LibzipArchive archive(zipFileName_, ZIP_RDONLY);
+    ZipProgress progress(ui_, showProgressDialog_);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    int written = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char* rawName = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
+        if (!rawName) continue;
+        const std::string name = rawName;
+        if (!listed.empty() &&
+            std::none_of(listed.begin(), listed.end(), [&](const std::string& l) { return ListedNameSelectsMember(l, name); })) {
+            continue;
+        }
+        // A link could point anywhere: it is never recreated.
+        if (IsSymbolicLink(archive.get(), index)) continue;
+        const std::optional<ExtractTarget> target = SafeExtractTarget(name);
+        if (!target) continue;
+
+        progress.ShowFile(name);
+        progress.SetFraction(static_cast<double>(i) / static_cast<double>(count));
+        const fs::path place = fs::path(destination) / target->relativePath;
+        fs::create_directories(target->isFolder ? place : place.parent_path(), ec);
+        if (ec) throw ZipException(zipmsg::Format(zipmsg::kCannotExtractMember, name, ec.message()));
+        if (target->isFolder) continue;
+        if (!ExtractMember(archive.get(), index, name, place, progress)) {
+            cancelled_ = true;
+            break;
+        }
+        ++written;
+        if (progress.CancelRequested()) {
+            cancelled_ = true;
+            break;
+        }
+    }
+    progress.SetFraction(1.0);
+    return written;
+}
+
+}  // namespace shared
