@@ -6,7 +6,6 @@
 #include <zip.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -15,44 +14,17 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "shared/zip_directory.h"
+#include "shared/zip_file_source.h"
 #include "shared/zip_member_names.h"
 #include "shared/zip_messages.h"
 #include "shared/zip_paths.h"
+#include "shared/zip_progress.h"
 
 namespace fs = std::filesystem;
 
 namespace shared {
 
 namespace {
-
-// The component's progress window: shown only when asked for, first with
-// "wait ...", then with the name of each member being written.
-class ZipProgress {
-public:
-    ZipProgress(platform::Ui& ui, bool show) {
-        if (!show) return;
-        window_ = ui.BeginProgress();
-        if (window_) {
-            window_->SetText(std::string(zipmsg::kProgressFirstText));
-            window_->SetFraction(0.0);
-        }
-    }
-    void ShowFile(const std::string& name) {
-        if (window_ && name != shownName_) {
-            shownName_ = name;
-            window_->SetText(name);
-        }
-    }
-    void SetFraction(double done) {
-        if (window_) window_->SetFraction(done);
-    }
-    // Lets the window handle the Cancel button.
-    bool CancelRequested() { return window_ && window_->CancelRequested(); }
-
-private:
-    std::unique_ptr<platform::Progress> window_;
-    std::string shownName_;
-};
 
 // A libzip archive handle that is discarded (the file left untouched) unless
 // it was closed successfully.
@@ -120,38 +92,8 @@ private:
     zip_t* archive_ = nullptr;
 };
 
-// What libzip's callbacks need while the archive is being written.
-struct AddCallbackState {
-    ZipProgress* progress = nullptr;
-    std::vector<std::string> names;  // members in the order they are written
-    bool cancelRequested = false;
-    std::exception_ptr failure;      // never let an exception cross libzip
-};
-
-void OnAddProgress(zip_t*, double done, void* data) {
-    auto* state = static_cast<AddCallbackState*>(data);
-    try {
-        if (!state->names.empty()) {
-            // libzip gives every member an equal share of the whole.
-            const auto member = std::min(state->names.size() - 1,
-                                         static_cast<size_t>(std::floor(done * static_cast<double>(state->names.size()))));
-            state->progress->ShowFile(state->names[member]);
-        }
-        state->progress->SetFraction(done);
-    } catch (...) {
-        if (!state->failure) state->failure = std::current_exception();
-    }
-}
-
-int OnAddCancelCheck(zip_t*, void* data) {
-    auto* state = static_cast<AddCallbackState*>(data);
-    try {
-        if (state->progress->CancelRequested()) state->cancelRequested = true;
-    } catch (...) {
-        if (!state->failure) state->failure = std::current_exception();
-    }
-    return state->cancelRequested || state->failure ? 1 : 0;
-}
+// libzip asks between members (while it copies those already in the archive).
+int OnAddCancelCheck(zip_t*, void* data) { return static_cast<AddProgressState*>(data)->ShouldStop() ? 1 : 0; }
 
 bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t opsys = 0;
@@ -313,6 +255,9 @@ int TZip::Add() {
     std::error_code ec;
     if (!rootDir.empty() && fs::is_directory(rootDir, ec)) platform::SetCurrentDir(rootDir);
 
+    ZipProgress progress(ui_, showProgressDialog_);
+    AddProgressState state;  // outlives the archive handle, whose sources use it
+    state.window = &progress;
     LibzipArchive archive(zipFileName_, 0);
     for (const std::string& file : files) {
         const std::string path = AbsoluteName(platform::CurrentDir(), file);
@@ -321,7 +266,7 @@ int TZip::Add() {
         // Re-exports add into an existing archive: the new file replaces every
         // member of its name, so exactly one remains.
         archive.DeleteMembers([&](std::string_view member) { return member == name; });
-        zip_source_t* source = zip_source_file(archive.get(), path.c_str(), 0, 0);
+        zip_source_t* source = CreateProgressFileSource(archive.get(), path, name, state);
         if (!source) throw ZipException(zipmsg::Format(zipmsg::kCannotAddFile, path, archive.ErrorText()));
         const zip_int64_t index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_GUESS);
         if (index < 0) {
@@ -331,17 +276,10 @@ int TZip::Add() {
         zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
     }
 
-    ZipProgress progress(ui_, showProgressDialog_);
-    AddCallbackState state;
-    if (showProgressDialog_) {
-        state.progress = &progress;
-        state.names = archive.MemberNames();
-        zip_register_progress_callback_with_state(archive.get(), 0.01, OnAddProgress, nullptr, &state);
-        zip_register_cancel_callback_with_state(archive.get(), OnAddCancelCheck, nullptr, &state);
-    }
+    zip_register_cancel_callback_with_state(archive.get(), OnAddCancelCheck, nullptr, &state);
     const int code = archive.Close();
     if (state.failure) std::rethrow_exception(state.failure);
-    if (code == ZIP_ER_CANCELLED) {
+    if (code != 0 && state.cancelRequested) {
         // libzip wrote into a temporary file: the archive is untouched.
         cancelled_ = true;
         return 0;

@@ -331,9 +331,10 @@ TEST_F(ZipTest, CancelledAddLeavesTheArchiveByteForByte) {
     zip->Add();
     const std::string before = dir.Read("out.zip");
 
-    // Cancel at the first chance, and also after a member was already written.
+    // Cancel at the first chance, after a member was written, and part-way
+    // through a large member.
     const std::string big = dir.Write("grande.txt", std::string(3'000'000, 'g') + "fine");
-    for (int checks : {0, 1}) {
+    for (int checks : {0, 1, 5}) {
         ScriptedUi cancelling;
         cancelling.CancelProgressAfter(checks);
         TZip withWindow(cancelling);
