@@ -55,6 +55,9 @@ struct FieldDef {
     static FieldDef Memo(std::string name) { FieldDef d; d.name = std::move(name); d.type = FieldType::Memo; d.blobSubtype = "Text"; return d; }
 };
 
+// The data packet's name of a field type: "i4", "string", "bin.hex" (memo and blob) ...
+const char* FieldTypeName(FieldType type);
+
 enum class PacketFormat { Xml, Binary };
 
 class Dataset;
@@ -126,7 +129,10 @@ public:
     // Removes every record, keeps the fields (EmptyDataSet).
     void EmptyDataSet();
 
-    void SaveToFile(const std::string& path, PacketFormat format) const;  // create or truncate
+    // Saves every record in file order (the order and the filter of the view
+    // do not apply; an unposted edit is not saved). The file is replaced
+    // atomically: a reader sees the old packet or the new one, never half.
+    void SaveToFile(const std::string& path, PacketFormat format) const;
     std::string SaveToMemory(PacketFormat format) const;
 
     // Fields.
@@ -164,15 +170,21 @@ public:
     void SetFilter(std::function<bool(Dataset&)> predicate);
     void ClearFilter();
 
-    // Editing. Edit() edits the current record; Insert() makes a new record
-    // before the current one, Append() one at the end; Post() stores it (the
-    // new record becomes current), Cancel() drops the changes.
+    // Editing. Edit() edits the current record (on an empty dataset it starts
+    // a new one, as the platform does); Insert() makes a new record before the
+    // current one, Append() one at the end; Post() stores it (the new record
+    // becomes current), Cancel() drops the changes. Navigating posts a
+    // pending edit. An edited record that no longer passes the filter leaves
+    // the view and the cursor moves to the record after it.
     void Edit();
     void Insert();
     void Append();
     void Post();
     void Cancel();
-    void Delete();  // removes the current record
+    // Removes the current record; the one after it becomes current. Deleting
+    // the last record makes the new last one current with Eof() true, so that
+    // "while not Eof: Delete or Next" visits every record once.
+    void Delete();
     bool Editing() const;
 
     struct Impl;

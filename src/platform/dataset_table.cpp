@@ -1,0 +1,175 @@
+#include "platform/dataset_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "platform/errors.h"
+
+namespace platform {
+
+namespace {
+constexpr size_t kMaxChunkSize = size_t{1} << 20;
+}
+
+const char* TextArena::Add(std::string_view text) {
+    if (text.size() > UINT32_MAX) throw DatasetError("Testo troppo lungo per un campo");
+    const size_t needed = sizeof(uint32_t) + text.size();
+    if (needed > left_) {
+        // Small tables (nested ones, one per row) start small; big ones soon
+        // reach 1 MB chunks. A text longer than a chunk gets its own.
+        size_t size = std::max(needed, nextChunkSize_);
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        free_ = chunks_.back().get();
+        left_ = size;
+        nextChunkSize_ = std::min(nextChunkSize_ * 2, kMaxChunkSize);
+    }
+    char* record = free_;
+    const uint32_t length = static_cast<uint32_t>(text.size());
+    std::memcpy(record, &length, sizeof length);
+    if (!text.empty()) std::memcpy(record + sizeof length, text.data(), text.size());
+    free_ += needed;
+    left_ -= needed;
+    return record;
+}
+
+void TextArena::Clear() {
+    chunks_.clear();
+    free_ = nullptr;
+    left_ = 0;
+    nextChunkSize_ = 256;
+}
+
+CellKind CellKindOf(FieldType type) {
+    switch (type) {
+        case FieldType::String:
+        case FieldType::WideString:
+        case FieldType::Memo:
+        case FieldType::Blob:
+            return CellKind::Text;
+        case FieldType::Float:
+        case FieldType::Bcd:
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::DateTime:
+            return CellKind::Double;
+        case FieldType::Nested:
+            return CellKind::Nested;
+        default:
+            return CellKind::Integer;
+    }
+}
+
+const char* FieldTypeName(FieldType type) {
+    switch (type) {
+        case FieldType::String: return "string";
+        case FieldType::WideString: return "string.uni";
+        case FieldType::Int8: return "i1";
+        case FieldType::Int16: return "i2";
+        case FieldType::Int32: return "i4";
+        case FieldType::Int64: return "i8";
+        case FieldType::UInt8: return "ui1";
+        case FieldType::UInt16: return "ui2";
+        case FieldType::UInt32: return "ui4";
+        case FieldType::Float: return "r8";
+        case FieldType::Bcd: return "fixed";
+        case FieldType::Boolean: return "boolean";
+        case FieldType::Date: return "date";
+        case FieldType::Time: return "time";
+        case FieldType::DateTime: return "dateTime";
+        case FieldType::Memo:
+        case FieldType::Blob: return "bin.hex";
+        case FieldType::Nested: return "nested";
+    }
+    return "string";
+}
+
+void DatasetTable::SetFields(std::vector<FieldDef> defs) {
+    fields = std::move(defs);
+    kinds.clear();
+    for (const FieldDef& def : fields) kinds.push_back(CellKindOf(def.type));
+    nullWords = std::max<int>(1, (FieldCount() + 63) / 64);
+    stride = FieldCount() + nullWords;
+    Clear();
+}
+
+uint32_t DatasetTable::AddRow() {
+    if (RowCount() >= INT32_MAX) throw DatasetError("Troppi record in un dataset");
+    const uint32_t row = RowCount();
+    cells.resize(cells.size() + stride);
+    ClearRowToNull(Row(row));
+    return row;
+}
+
+void DatasetTable::Clear() {
+    cells.clear();
+    cells.shrink_to_fit();
+    text.Clear();
+    nested.clear();
+}
+
+void DatasetTable::ClearRowToNull(uint64_t* row) const {
+    std::fill(row, row + FieldCount(), 0);
+    std::fill(row + FieldCount(), row + stride, ~uint64_t{0});
+}
+
+void DatasetTable::CopyCell(uint64_t* row, int field, const DatasetTable& source, const uint64_t* sourceRow) {
+    if (source.IsNull(sourceRow, field)) {
+        SetNull(row, field);
+        return;
+    }
+    switch (kinds[field]) {
+        case CellKind::Integer: SetInt(row, field, Int(sourceRow, field)); break;
+        case CellKind::Double: SetDouble(row, field, Double(sourceRow, field)); break;
+        case CellKind::Text: SetText(row, field, Text(sourceRow, field)); break;
+        case CellKind::Nested: SetNested(row, field, source.Nested(sourceRow, field).CopyAll()); break;
+    }
+}
+
+std::unique_ptr<DatasetTable> DatasetTable::Copy(const std::vector<uint32_t>& rows) const {
+    auto copy = std::make_unique<DatasetTable>(fields);
+    copy->ReserveRows(rows.size());
+    for (uint32_t sourceRow : rows) {
+        const uint32_t row = copy->AddRow();
+        for (int f = 0; f < FieldCount(); ++f) copy->CopyCell(copy->Row(row), f, *this, Row(sourceRow));
+    }
+    return copy;
+}
+
+std::unique_ptr<DatasetTable> DatasetTable::CopyAll() const {
+    std::vector<uint32_t> rows(RowCount());
+    std::iota(rows.begin(), rows.end(), 0u);
+    return Copy(rows);
+}
+
+DayAndTime SplitDateTime(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > 1e10) return {0, 0};
+    int64_t day = static_cast<int64_t>(std::trunc(value));
+    int64_t ms = std::llround(std::fabs(value - static_cast<double>(day)) * kMsPerDay);
+    if (ms >= kMsPerDay) {
+        ms -= kMsPerDay;
+        day += value < 0 ? -1 : 1;
+    }
+    return {day, ms};
+}
+
+double JoinDateTime(int64_t day, int64_t ms) {
+    const double time = static_cast<double>(ms) / kMsPerDay;
+    return day < 0 ? static_cast<double>(day) - time : static_cast<double>(day) + time;
+}
+
+std::string_view CutToChars(std::string_view text, int maxChars) {
+    if (maxChars <= 0 || text.size() <= static_cast<size_t>(maxChars)) return text;
+    int chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        // Count lead bytes only: continuation bytes (10xxxxxx) belong to the
+        // character before them.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (chars == maxChars) return text.substr(0, i);
+            ++chars;
+        }
+    }
+    return text;
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+// The XML form of a data packet: DATAPACKET / METADATA / FIELDS / ROWDATA.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dataset_table.h"
+
+namespace platform {
+
+// Parses a packet held in `bytes` (modified in place: the buffer is the
+// parser's working memory). Rows of a change log that are not part of the
+// current view (originals, deleted rows) are left out. Throws DatasetError
+// naming `name`.
+std::unique_ptr<DatasetTable> ReadXmlPacket(std::string& bytes, const std::string& name);
+
+// Writes the given rows of `table` (UTF-8, with declaration).
+void WriteXmlPacket(const DatasetTable& table, const std::vector<uint32_t>& rows, std::string& out);
+
+// Base64 of blob values inside XML packets.
+std::string Base64Encode(std::string_view bytes);
+bool TryBase64Decode(std::string_view text, std::string& out);
+
+}  // namespace platform
