@@ -1,0 +1,43 @@
+// sendflows: sends the school's financial flows to the ministry's flow
+// service and records the outcome for the host.
+//   sendflows FB|TEST FLOW_ID BASE_FOLDER OPERATION [FINANCIAL_YEAR]
+//             [--settings FILE] [--batch [--user NAME] [--answer ...] ...]
+#include <QApplication>
+#include <QMessageBox>
+#include <iostream>
+
+#include "platform/batch_ui.h"
+#include "platform/command_line.h"
+#include "platform/format_settings.h"
+#include "platform/qt/qt_ui.h"
+#include "sendflows/batch_run.h"
+#include "sendflows/start_arguments.h"
+#include "sendflows/window/tform1.h"
+
+int main(int argc, char** argv) {
+    platform::ReloadFormatSettingsFromLocale();
+    std::optional<platform::CommandLine> commandLine;
+    try {
+        commandLine.emplace(argc, argv, sendflows::SendflowsValueOptions());
+    } catch (const std::exception& e) {
+        std::cerr << "ERROR\n" << e.what() << "\n";
+        return platform::kExitError;
+    }
+    if (commandLine->Batch()) return sendflows::RunBatch(*commandLine, std::cin, std::cout);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("sendflows");
+    sendflows::StartArguments arguments = sendflows::ArgumentsFrom(*commandLine);
+    sendflows::ServiceSettings settings;
+    try {
+        settings = sendflows::LoadServiceSettings(commandLine->Option("settings"));
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QApplication::applicationName(), platform::ToQString(e.what()));
+        return 0;
+    }
+    sendflows::TForm1 form(arguments, settings);
+    form.show();
+    app.exec();
+    // The host learns the outcome from the files, never from the exit status.
+    return 0;
+}

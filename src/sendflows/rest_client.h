@@ -1,0 +1,73 @@
+#pragma once
+// The HTTPS calls to the flow service (libcurl): HTTP/1.1, Basic credentials
+// sent with the first request, the service's Accept and User-Agent headers,
+// no proxy, no redirect followed, no compression asked, the server's
+// certificate verified. GET and POST share one connection handle and so its
+// cookies for the whole run; every DELETE gets a handle of its own.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/errors.h"
+
+namespace sendflows {
+
+// A status outside 2xx; the text is the status line as received.
+class HttpStatusError : public platform::AppError {
+public:
+    HttpStatusError(int32_t code, const std::string& statusLine) : AppError(statusLine), code_(code) {}
+    int32_t Code() const { return code_; }
+
+private:
+    int32_t code_;
+};
+
+// The request could not be made or completed (connection, TLS, file to send).
+class TransportError : public platform::AppError {
+public:
+    using platform::AppError::AppError;
+};
+
+struct Credentials {
+    std::string userName;
+    std::string password;
+};
+
+struct HttpAnswer {
+    int32_t code = 0;
+    std::string statusLine;  // "HTTP/1.1 200 OK"
+    std::string body;        // the bytes as received
+};
+
+inline constexpr char kAcceptHeader[] = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+inline constexpr char kUserAgent[] = "Mozilla/3.0 (compatible; Indy Library)";
+inline constexpr char kUploadContentType[] = "application/x-zip-compressed";
+
+class RestClient {
+public:
+    // `caFile` empty: the system's trusted authorities.
+    RestClient(std::string baseUrl, std::string caFile);
+    ~RestClient();
+    RestClient(const RestClient&) = delete;
+    RestClient& operator=(const RestClient&) = delete;
+
+    const std::string& BaseUrl() const { return baseUrl_; }
+    void SetBaseUrl(std::string baseUrl) { baseUrl_ = std::move(baseUrl); }
+
+    // Each returns a 2xx answer and throws HttpStatusError for any other
+    // status, TransportError when no answer came. `path` is appended to the
+    // base address as it is.
+    HttpAnswer Get(const std::string& path, const Credentials& credentials);
+    // Sends the file as the one part "file" of a multipart/form-data body,
+    // read from disk while it is sent. The file is opened before the request.
+    HttpAnswer Post(const std::string& path, const std::string& fileName, const Credentials& credentials);
+    HttpAnswer Delete(const std::string& path, const Credentials& credentials);
+
+private:
+    struct Handle;
+    std::string baseUrl_;
+    std::string caFile_;
+    std::unique_ptr<Handle> shared_;  // GET and POST
+};
+
+}  // namespace sendflows

@@ -1,0 +1,61 @@
+#include "sendflows/service_settings.h"
+
+#include <cstdlib>
+
+#include "platform/encoding.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+
+namespace sendflows {
+namespace {
+
+void RequireSecureAddress(const std::string& url, const std::string& file) {
+    if (platform::AsciiLower(url.substr(0, 8)) != "https://")
+        throw SettingsError("Indirizzo del servizio non sicuro (serve https://) in " + file + ": " + url);
+}
+
+}  // namespace
+
+std::string ServiceSettings::ConsoleFileFolder() const {
+    if (!consoleFileFolder.empty()) return consoleFileFolder;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/kormaData/Export/FlussiBilancio";
+}
+
+bool ServiceSettings::RunningFromDeveloperFolder() const {
+    if (developerFolder.empty()) return false;
+    return platform::SameTextAscii(platform::AddTrailingSeparator(developerFolder), platform::ProgramDir());
+}
+
+ServiceSettings LoadServiceSettings(const std::optional<std::string>& path) {
+    ServiceSettings settings;
+    std::string file;
+    if (path) {
+        if (!platform::FileExists(*path)) throw SettingsError("File delle impostazioni non trovato: " + *path);
+        file = *path;
+    } else {
+        file = platform::ProgramDir() + kSettingsFileName;
+        if (!platform::FileExists(file)) return settings;
+    }
+    platform::IniFile ini(file);
+    settings.productionBaseUrl = ini.ReadString("Servizio", "Produzione", settings.productionBaseUrl);
+    settings.testBaseUrl = ini.ReadString("Servizio", "Collaudo", settings.testBaseUrl);
+    settings.caFile = ini.ReadString("Servizio", "CertificatiCA", "");
+    settings.consoleFileFolder = ini.ReadString("Console", "CartellaFile", "");
+    settings.developerFolder = ini.ReadString("Sviluppo", "Cartella", "");
+    DeveloperValues& dev = settings.developer;
+    dev.userName = ini.ReadString("Sviluppo", "UserName", "");
+    dev.school = ini.ReadString("Sviluppo", "Scuola", "");
+    dev.file = ini.ReadString("Sviluppo", "File", "");
+    dev.month = ini.ReadString("Sviluppo", "Mese", "");
+    dev.activity = ini.ReadString("Sviluppo", "Attivita", "");
+    dev.flowId = ini.ReadString("Sviluppo", "Id", "");
+    RequireSecureAddress(settings.productionBaseUrl, file);
+    RequireSecureAddress(settings.testBaseUrl, file);
+    if (!settings.caFile.empty() && !platform::FileExists(settings.caFile))
+        throw SettingsError("File dei certificati indicato nelle impostazioni non trovato: " + settings.caFile);
+    return settings;
+}
+
+}  // namespace sendflows

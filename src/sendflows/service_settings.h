@@ -1,0 +1,58 @@
+#pragma once
+// Where the flow service lives and how it is trusted, and the developer's
+// console values: built-in defaults, overridden by a settings file.
+//
+// The settings file is an INI file; every key is optional:
+//   [Servizio]
+//   Produzione=https://.../FlussiFinanziariWS/rest/     base address in "FB" mode
+//   Collaudo=https://.../FlussiFinanziariWS/rest/       base address in "TEST" mode
+//   CertificatiCA=/path/ca.pem     trusted authorities besides the system's ones
+//   [Console]
+//   CartellaFile=/path              first folder of the console's file dialog
+//   [Sviluppo]
+//   Cartella=/path/build/           the developer build folder
+//   UserName=, Scuola=, File=, Mese=, Attivita=, Id=   console values when running from it
+// The file read is the one named by --settings, otherwise "sendflows.ini" in
+// the program's folder when it exists.
+#include <optional>
+#include <string>
+
+#include "platform/errors.h"
+
+namespace sendflows {
+
+class SettingsError : public platform::AppError {
+public:
+    using platform::AppError::AppError;
+};
+
+inline constexpr char kSettingsFileName[] = "sendflows.ini";
+inline constexpr char kDefaultProductionBaseUrl[] = "https://flussifinanziari.istruzione.it/FlussiFinanziariWS/rest/";
+inline constexpr char kDefaultTestBaseUrl[] = "https://flussifinanziari-collaudo.istruzione.it/FlussiFinanziariWS/rest/";
+
+struct DeveloperValues {
+    std::string userName, school, file, month, activity, flowId;
+};
+
+struct ServiceSettings {
+    std::string productionBaseUrl = kDefaultProductionBaseUrl;
+    std::string testBaseUrl = kDefaultTestBaseUrl;
+    std::string caFile;             // empty: the system's trusted authorities only
+    std::string consoleFileFolder;  // empty: the built-in one (see ConsoleFileFolder)
+    std::string developerFolder;    // empty: no developer build folder
+    DeveloperValues developer;
+
+    // The first folder of the console's file dialog: the setting, else
+    // $HOME/kormaData/Export/FlussiBilancio (the host's export folder).
+    std::string ConsoleFileFolder() const;
+    // True when the running program lives in the developer build folder
+    // (compared without regard to case, as the host's file system did).
+    bool RunningFromDeveloperFolder() const;
+};
+
+// Reads `path` (SettingsError when it does not exist or holds an address that
+// is not https); without a path, the program folder's file when present,
+// else the built-in values.
+ServiceSettings LoadServiceSettings(const std::optional<std::string>& path);
+
+}  // namespace sendflows
