@@ -8,7 +8,7 @@
 
 #include "platform/format_settings.h"
 #include "platform/numtext.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace platform {
 namespace {

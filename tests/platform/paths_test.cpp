@@ -3,7 +3,7 @@
 
 #include "platform/errors.h"
 #include "platform/paths.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace platform {
 namespace {

@@ -1,0 +1,40 @@
+// The registry stand-in: read-only, key and root matched without regard to case.
+#include <gtest/gtest.h>
+
+#include "platform/registry.h"
+#include "support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+using test_support::ScopedEnv;
+using test_support::TempDir;
+
+TEST(Registry, ReadsTheStandInNamedByTheEnvironment) {
+    TempDir dir;
+    const std::string file = dir.Write("registry.ini",
+                                       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KormaVale]\n"
+                                       "MainDir=/opt/kormavale città/\n"
+                                       "[HKEY_CURRENT_USER\\Software\\Altro\\]\n"
+                                       "Valore=1\n");
+    ScopedEnv registry("KORMAVALE_REGISTRY", file.c_str());
+    EXPECT_EQ(RegistryStandInPath(), file);
+    EXPECT_EQ(ReadRegistryString("HKEY_LOCAL_MACHINE", "SOFTWARE\\KormaVale\\", "MainDir"), "/opt/kormavale città/");
+    EXPECT_EQ(ReadRegistryString("hkey_local_machine", "software\\kormavale", "maindir"), "/opt/kormavale città/");
+    EXPECT_EQ(ReadRegistryString("HKEY_CURRENT_USER", "Software\\Altro", "Valore"), "1");
+    EXPECT_EQ(ReadRegistryString("HKEY_CURRENT_USER", "SOFTWARE\\KormaVale\\", "MainDir"), std::nullopt);
+    EXPECT_EQ(ReadRegistryString("HKEY_LOCAL_MACHINE", "SOFTWARE\\KormaVale\\", "Manca"), std::nullopt);
+    EXPECT_EQ(ReadRegistryString("HKEY_LOCAL_MACHINE", "SOFTWARE", "MainDir"), std::nullopt);
+}
+
+TEST(Registry, MissingStandInHasNoKeys) {
+    TempDir dir;
+    const std::string missing = dir.File("none.ini");
+    ScopedEnv registry("KORMAVALE_REGISTRY", missing.c_str());
+    EXPECT_EQ(ReadRegistryString("HKEY_LOCAL_MACHINE", "SOFTWARE\\KormaVale\\", "MainDir"), std::nullopt);
+    ScopedEnv unset("KORMAVALE_REGISTRY", nullptr);
+    EXPECT_EQ(RegistryStandInPath(), "/etc/kormavale/registry.ini");
+}
+
+}  // namespace
+}  // namespace platform
