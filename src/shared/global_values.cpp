@@ -137,9 +137,8 @@ int TKmGlobalValuesManager::IndexOf(std::string_view name) const {
 
 std::string TKmParam::GetMainDir() {
     if (!mainDir_.empty()) return mainDir_;
-    // The stand-in names its sections without the key's final backslash.
     std::string folder =
-        platform::ReadRegistryString("HKEY_LOCAL_MACHINE", "SOFTWARE\\KormaVale", "MainDir").value_or("");
+        platform::ReadRegistryString("HKEY_LOCAL_MACHINE", "SOFTWARE\\KormaVale\\", "MainDir").value_or("");
     // A value written on Windows may already end with a backslash: keep it as stored.
     if (folder.empty() || (folder.back() != '\\' && folder.back() != platform::kPathSeparator)) {
         folder += platform::kPathSeparator;
