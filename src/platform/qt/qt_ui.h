@@ -37,4 +37,19 @@ private:
 QString ToQString(const std::string& utf8);
 std::string FromQString(const QString& text);
 
+// The caption of message boxes and of the progress window. Kept apart from
+// QGuiApplication::applicationDisplayName because setting that one makes the
+// Linux window systems append it to every window title ("Title — App").
+void SetApplicationTitle(const std::string& title);
+QString ApplicationTitle();  // the title set, else the application name
+
+// "Zip file|*.zip|Tutti|*.*" (masks separated by ";") as a Qt name filter:
+// "Zip file (*.zip);;Tutti (*.*)".
+QString QtFileFilter(const std::string& filter);
+
+// The text the standard error box shows: a final full stop is added unless
+// the text already ends with one or another punctuation mark, as the
+// platform's exception box did.
+std::string ErrorBoxText(const std::string& text);
+
 }  // namespace platform
