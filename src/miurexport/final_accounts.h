@@ -19,8 +19,9 @@ namespace miurexport {
 // its error boxes (empty "itsprgan.xml", Model K or Model M not compiled).
 Outcome EsportaConsuntivo(ExportState& state, const FinalAccountsPage& page, platform::Ui& ui);
 
-// Builds CartellaDestinazione + "vidcons" + year + ".zip" from the six files,
-// replacing an archive of that name.
+// Builds CartellaDestinazione + "vidcons" + year + ".zip" from the six files.
+// An archive of that name is replaced, not updated, and only once the new one
+// is complete: a failure or a cancel leaves it as it was.
 void CreaPacchettoConsuntivo(const ExportState& state, platform::Ui& ui);
 
 }  // namespace miurexport

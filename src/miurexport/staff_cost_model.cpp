@@ -1,19 +1,185 @@
 #include "miurexport/staff_cost_model.h"
 
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "miurexport/final_accounts_archive.h"
+#include "miurexport/final_accounts_messages.h"
+#include "miurexport/flow_text.h"
+#include "platform/encoding.h"
 #include "platform/errors.h"
+#include "platform/format_settings.h"
+#include "platform/paths.h"
+#include "shared/zip.h"
 
 namespace miurexport {
+namespace {
 
-std::string CodiceEmolumento(std::string_view) { throw platform::AppError("non ancora disponibile"); }
+// EMOLUMENTO texts, compared trimmed and upper-cased.
+constexpr std::pair<const char*, const char*> kCategories[] = {
+    {"EMOLUMENTI PERSONALE SUPPLENTE (ESCLUSE ORE ECCEDENTI)", "01"},
+    {"COMPETENZE ORE ECCEDENTI PERSONALE SUPPLENTE", "02"},
+    {"COMPENSI PER COLLABORAZIONI COORDINATE E CONTINUATIVE", "03"},
+    {"ALTRI EMOLUMENTI", "04"},
+};
+constexpr const char* kOtherCategory = "00";
 
-void ScriviModelloM(platform::TextFileWriter&, platform::Dataset&, const std::string&, const std::string&) {
-    throw platform::AppError("non ancora disponibile");
+// Fields 8 to 12 of a Model M record, in order.
+constexpr const char* kAmountFields[] = {"NETTO", "IRPEF", "CONTRIBUTI", "IRAP", "ONERI"};
+
+// Field 5: "2011-03". The month is left-padded with "0" to two characters; a
+// longer text keeps its first two.
+std::string YearMonth(const std::string& anno, const std::string& numMese) {
+    std::string month = numMese.size() < 2 ? std::string(2 - numMese.size(), '0') + numMese : numMese.substr(0, 2);
+    return anno + "-" + month;
 }
 
-Outcome RigeneraModelloM(ExportState&, platform::Dataset&, platform::Ui&) {
-    throw platform::AppError("non ancora disponibile");
+// The record lead and the year of an existing final-accounts archive, as its
+// "c_sdcont.txt" holds them.
+struct ArchiveLead {
+    std::string lead;  // the first four fields with their bars
+    std::string year;
+};
+
+// The lead is the first line up to and including its fourth "|"; the year the
+// four characters after the second "|". A line without the four fields, or
+// without a year there, cannot give either: the records would come out wrong.
+ArchiveLead LeadFromSdcont(const std::string& path, const std::string& archive) {
+    const std::vector<std::string> lines = platform::SplitLines(platform::ReadFileBytes(path));
+    const std::string first = lines.empty() ? std::string() : platform::Cp1252ToUtf8(lines.front());
+    size_t bars[4];
+    size_t found = 0;
+    for (size_t i = 0; i < first.size() && found < 4; ++i)
+        if (first[i] == '|') bars[found++] = i;
+    const auto invalid = [&] {
+        return platform::AppError("Il file \"c_sdcont.txt\" dell'archivio \"" + archive +
+                                  "\" non riporta codice della scuola ed esercizio finanziario: impossibile "
+                                  "rigenerare il Modello M.");
+    };
+    if (found < 4) throw invalid();
+    ArchiveLead result{first.substr(0, bars[3] + 1), first.substr(bars[1] + 1, 4)};
+    if (result.year.size() != 4 ||
+        !std::all_of(result.year.begin(), result.year.end(), [](unsigned char c) { return std::isdigit(c); }))
+        throw invalid();
+    return result;
 }
 
-void SostituisciModelloM(const ExportState&, platform::Ui&) { throw platform::AppError("non ancora disponibile"); }
+// Takes "c_sdcont.txt" out of the archive into `folder` (and nothing else:
+// the other members are not needed, and files of the person's that carry
+// their names stay untouched). The member goes only inside the folder.
+void ExtractSdcont(const std::string& archive, const std::string& folder, platform::Ui& ui) {
+    shared::TZip zip(ui);
+    zip.SetZipFileName(archive);
+    zip.SetExtractDir(folder);
+    zip.SetFileList({kSdcontFile});
+    const int extracted = zip.Extract();
+    ThrowIfArchiveCancelled(zip, archive);
+    // Without the member a file of that name already in the folder would be
+    // read in its place.
+    if (extracted == 0)
+        throw platform::AppError("L'archivio \"" + archive + "\" non contiene il file \"c_sdcont.txt\": impossibile "
+                                 "rigenerare il Modello M.");
+}
+
+std::string ArchiveFolder(const ExportState& state) {
+    const std::string folder = platform::ExtractFilePath(state.PercorsoArchivio);
+    return folder.empty() ? platform::AddTrailingSeparator(platform::CurrentDir()) : folder;
+}
+
+}  // namespace
+
+std::string CodiceEmolumento(std::string_view emolumento) {
+    const std::string text = platform::AsciiUpper(platform::Trim(emolumento));
+    for (const auto& [category, code] : kCategories)
+        if (text == category) return code;
+    return kOtherCategory;
+}
+
+std::optional<platform::Dataset> RigheModelloM(platform::Dataset& modelloM) {
+    if (modelloM.IsEmpty()) return std::nullopt;
+    modelloM.First();
+    const platform::Field packet = modelloM.FieldByName("IMPORTI_XML");
+    if (packet.IsNull()) return std::nullopt;
+    std::optional<platform::Dataset> rows;
+    switch (packet.Type()) {
+        case platform::FieldType::Nested:
+            rows = packet.AsDataset();
+            break;
+        case platform::FieldType::Memo:
+        case platform::FieldType::Blob:
+            if (platform::Trim(packet.AsBytes()).empty()) return std::nullopt;
+            rows = packet.AsDataset();
+            break;
+        default: {
+            // A host that keeps the packet in a plain text field.
+            const std::string text = packet.AsString();
+            if (platform::Trim(text).empty()) return std::nullopt;
+            rows = platform::Dataset::LoadFromMemory(text, modelloM.SourceName() + ":IMPORTI_XML");
+            break;
+        }
+    }
+    if (rows->IsEmpty()) return std::nullopt;
+    rows->First();
+    return rows;
+}
+
+// A record per row:
+//   1-4  record lead
+//   5    year and month, "2011-03"
+//   6    category code of EMOLUMENTO
+//   7    NUMDIP, number of employees paid
+//   8-12 NETTO, IRPEF, CONTRIBUTI, IRAP, ONERI as amounts
+void ScriviModelloM(platform::TextFileWriter& file, platform::Dataset& righe, const std::string& lead,
+                    const std::string& anno) {
+    // Texts of number fields come out with "." like the amounts.
+    const platform::ScopedDecimalSeparator dot('.');
+    for (righe.First(); !righe.Eof(); righe.Next()) {
+        FlowRecord record;
+        record.Raw(lead)
+            .Text(YearMonth(anno, righe.FieldByName("NUMMESE").AsString()))
+            .Text(CodiceEmolumento(righe.FieldByName("EMOLUMENTO").AsString()))
+            .Text(righe.FieldByName("NUMDIP").AsString());
+        for (const char* amount : kAmountFields) record.Amount(righe.FieldByName(amount).AsFloat());
+        WriteRecord(file, record);
+    }
+}
+
+Outcome RigeneraModelloM(ExportState& state, platform::Dataset& modelloM, platform::Ui& ui) {
+    ui.SetStatus(kStatusModm);
+    // Checked before the archive is opened: a model without rows changes nothing.
+    std::optional<platform::Dataset> rows = RigheModelloM(modelloM);
+    if (!rows) {
+        ui.Message(platform::MsgKind::Error, kModelMNotCompiled);
+        return Outcome::Stopped;
+    }
+    const std::string folder = ArchiveFolder(state);
+    ExtractSdcont(state.PercorsoArchivio, folder, ui);
+    const ArchiveLead lead = LeadFromSdcont(folder + kSdcontFile, state.PercorsoArchivio);
+
+    platform::TextFileWriter file(folder + kModmFile);
+    ScriviModelloM(file, *rows, lead.lead, lead.year);
+    file.Close();
+    return Outcome::Completed;
+}
+
+void SostituisciModelloM(const ExportState& state, platform::Ui& ui) {
+    ui.SetStatus(kStatusPackage);
+    const std::string regenerated = ArchiveFolder(state) + kModmFile;
+    ArchiveInProgress archive(state.PercorsoArchivio, ArchiveInProgress::Start::CopyOfTarget);
+    shared::TZip zip(ui);
+    zip.SetZipFileName(archive.WorkingPath());
+    zip.SetFileList({regenerated});
+    zip.Delete();
+    zip.SetFileList({regenerated});
+    const int added = zip.Add();
+    ThrowIfArchiveCancelled(zip, state.PercorsoArchivio);
+    // The component refuses some archives with a box of its own (a part of a
+    // multi-disk archive): the copy then lacks the model and must not replace it.
+    if (added != 1)
+        throw platform::AppError("Il Modello M non \xC3\xA8 stato sostituito: l'archivio \"" + state.PercorsoArchivio +
+                                 "\" non \xC3\xA8 stato modificato.");
+    archive.PutInPlace();
+}
 
 }  // namespace miurexport

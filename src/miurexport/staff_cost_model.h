@@ -2,6 +2,7 @@
 // The staff-cost model file "c_modm.txt" ("Modello M"): its writer, used by the
 // final-accounts export (mode "2"), and mode "4", which regenerates the file
 // for an existing final-accounts archive and replaces it there.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,21 +16,28 @@ namespace miurexport {
 // The category code of an EMOLUMENTO text: "01" to "04", "00" for any other.
 std::string CodiceEmolumento(std::string_view emolumento);
 
+// The Model M rows: the data packet (XML or binary) held in IMPORTI_XML of the
+// first record of `modelloM` ("C_MODM.xml"). nullopt when there is no record,
+// no packet, or a packet without rows: the model was not compiled.
+std::optional<platform::Dataset> RigheModelloM(platform::Dataset& modelloM);
+
 // Writes one record per row of `righe` (the Model M rows, in stored order) to
 // `file`. `lead` is the record lead with its four bars; `anno` the year text of
 // field 5. Amounts come out with "." whatever the user's settings.
 void ScriviModelloM(platform::TextFileWriter& file, platform::Dataset& righe, const std::string& lead,
                     const std::string& anno);
 
-// Mode "4". `modelloM` is "C_MODM.xml" as loaded when the archive was chosen
-// (the driver loads it); state.PercorsoArchivio is the chosen archive.
-// Extracts the archive into its folder, reads lead and year from its
-// "c_sdcont.txt" and writes the new "c_modm.txt" there. Stopped after the
-// Model M error box (no record, or no rows).
+// Mode "4". `modelloM` is "C_MODM.xml" as loaded when the archive was chosen.
+// Checks the Model M rows first (stopped after the Model M error box when
+// there are none: nothing extracted, nothing written), then takes "c_sdcont.txt"
+// out of state.PercorsoArchivio into the archive's folder, reads the record lead
+// and the year from it, and writes the new "c_modm.txt" beside the archive.
+// The archive itself is not changed here.
 Outcome RigeneraModelloM(ExportState& state, platform::Dataset& modelloM, platform::Ui& ui);
 
 // Replaces the member "c_modm.txt" of state.PercorsoArchivio with the file
-// RigeneraModelloM wrote beside it.
+// RigeneraModelloM wrote beside it. The archive is changed only by putting a
+// complete new archive in its place: a failure or a cancel leaves it as it was.
 void SostituisciModelloM(const ExportState& state, platform::Ui& ui);
 
 }  // namespace miurexport

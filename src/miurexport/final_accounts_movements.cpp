@@ -1,0 +1,93 @@
+#include "miurexport/final_accounts_movements.h"
+
+#include <algorithm>
+
+#include "miurexport/final_accounts_messages.h"
+#include "miurexport/flow_text.h"
+#include "platform/dataset.h"
+#include "platform/numtext.h"
+#include "platform/textfile.h"
+
+namespace miurexport {
+namespace {
+
+constexpr const char* kMovementNumberField = "SMOVDESCS";
+
+// Field 5: the year the movement belongs to, named differently in the two datasets.
+constexpr const char* kGestYearField = "IMOVESERFININIZ";
+constexpr const char* kRitYearField = "IMOVESERCIZIOFIN";
+
+int64_t LastMovementNumber(platform::Dataset& dataset) {
+    dataset.Last();
+    return dataset.FieldByName(kMovementNumberField).AsInteger();
+}
+
+// One record per row:
+//   1-4  record lead
+//   5    year of the movement (yearField)
+//   6    movement number, renumbered when repeated
+//   7    always empty
+//   8    aggregate
+//   9    item or project
+//   10   RAGSOCIALE, name of the debtor or creditor
+//   11   SCPRDESCL, description
+//   12   fmovvoiimporto, amount
+void WriteRows(platform::TextFileWriter& file, platform::Dataset& rows, const char* yearField,
+               const MovementFileLayout& layout, const std::string& lead, MovementNumbering& numbering) {
+    numbering.StartDataset();
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        const platform::Field number = rows.FieldByName(kMovementNumberField);
+        FlowRecord record;
+        record.Raw(lead)
+            .Text(rows.FieldByName(yearField).AsString())
+            .Text(numbering.Number(number.AsInteger(), number.AsString()))
+            .Text("")
+            .Text(rows.FieldByName(layout.aggregateField).AsString())
+            .Text(rows.FieldByName(layout.itemField).AsString())
+            .Text(rows.FieldByName("RAGSOCIALE").AsString())
+            .Text(rows.FieldByName("SCPRDESCL").AsString())
+            .Amount(rows.FieldByName("fmovvoiimporto").AsFloat());
+        WriteRecord(file, record);
+    }
+}
+
+}  // namespace
+
+const MovementFileLayout& RevenueMovements() {
+    static const MovementFileLayout layout{kModleFile,   kStatusModle, "C_MODLE_GEST.xml", "C_MODLE_RIT.xml",
+                                           "SAGGDESCS", "SVPROCOD"};
+    return layout;
+}
+
+const MovementFileLayout& ExpenditureMovements() {
+    static const MovementFileLayout layout{kModluFile, kStatusModlu, "C_MODLU_GEST.xml", "C_MODLU_RIT.xml",
+                                           "CODAGG",   "CODPROG"};
+    return layout;
+}
+
+std::string MovementNumbering::Number(int64_t number, const std::string& text) {
+    // The previous row's own number counts, not the one written for it, so
+    // every row after the first of a run is renumbered.
+    const bool repeated = number == previous_;
+    previous_ = number;
+    if (!repeated) return text;
+    return platform::ZeroPadded(++highest_, 5);
+}
+
+void WriteMovementFile(const MovementFileLayout& layout, const std::string& lead, platform::Ui& ui) {
+    // Fresh numbers start above the numbers of the two datasets' last rows.
+    int64_t highest = 0;
+    platform::Dataset rit = platform::Dataset::LoadFromFile(layout.ritDataset);
+    if (!rit.IsEmpty()) highest = LastMovementNumber(rit);
+    ui.SetStatus(layout.status);
+    platform::Dataset gest = platform::Dataset::LoadFromFile(layout.gestDataset);
+    if (!gest.IsEmpty()) highest = std::max(highest, LastMovementNumber(gest));
+    MovementNumbering numbering(highest);
+
+    platform::TextFileWriter file(layout.fileName);
+    WriteRows(file, gest, kGestYearField, layout, lead, numbering);
+    WriteRows(file, rit, kRitYearField, layout, lead, numbering);
+    file.Close();
+}
+
+}  // namespace miurexport
