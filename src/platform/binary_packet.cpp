@@ -83,14 +83,12 @@ std::string Utf16LeToUtf8(std::string_view bytes) {
     return out;
 }
 
-// UTF-8 (valid, as every text in memory) to UTF-16LE, at most `maxUnits` code units (0: all).
-std::string Utf8ToUtf16Le(std::string_view text, size_t maxUnits) {
+// UTF-8 (valid, as every text in memory) to UTF-16LE.
+std::string Utf8ToUtf16Le(std::string_view text) {
     std::string out;
-    size_t units = 0;
     auto put = [&](uint32_t u) {
         out += static_cast<char>(u & 0xFF);
         out += static_cast<char>(u >> 8);
-        ++units;
     };
     for (size_t i = 0; i < text.size();) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
@@ -103,8 +101,6 @@ std::string Utf8ToUtf16Le(std::string_view text, size_t maxUnits) {
         for (size_t k = 1; k < len && i + k < text.size(); ++k)
             c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         i += len;
-        const size_t need = c >= 0x10000 ? 2 : 1;
-        if (maxUnits > 0 && units + need > maxUnits) break;
         if (c >= 0x10000) {
             c -= 0x10000;
             put(0xD800 + (c >> 10));
@@ -560,7 +556,8 @@ FieldLayout LayoutOf(const FieldDef& def, const DatasetTable& table, int f, cons
                 l.width = static_cast<int>(std::min<size_t>(longest, 32767));
             }
             l.width = std::min(l.width, 32767);
-            const size_t maxBytes = static_cast<size_t>(l.width) * (l.type == kTypeUnicode ? 2 : 1);
+            // A character takes one byte in the code page, up to two UTF-16 units.
+            const size_t maxBytes = static_cast<size_t>(l.width) * (l.type == kTypeUnicode ? 4 : 1);
             l.size = maxBytes <= 255 ? 1 : 2;
             break;
         }
@@ -632,14 +629,14 @@ void WriteValue(Writer& w, const DatasetTable& table, const uint64_t* row, int f
             break;
         }
         case FieldType::WideString: {
-            const std::string bytes = Utf8ToUtf16Le(DatasetTable::Text(row, f), static_cast<size_t>(l.width));
+            const std::string bytes = Utf8ToUtf16Le(CutToChars(DatasetTable::Text(row, f), l.width));
             w.Unsigned(bytes.size(), l.size);
             w.Bytes(bytes);
             break;
         }
         case FieldType::Memo: {
             const std::string bytes = SameTextAscii(def.blobSubtype, "WideText")
-                                          ? Utf8ToUtf16Le(DatasetTable::Text(row, f), 0)
+                                          ? Utf8ToUtf16Le(DatasetTable::Text(row, f))
                                           : Utf8ToCp1252(DatasetTable::Text(row, f));
             w.Unsigned(bytes.size(), 4);
             w.Bytes(bytes);

@@ -47,6 +47,15 @@ struct FieldDef {
     std::string blobSubtype;          // "Text", "WideText", "Binary", "Graphics" ...
     std::vector<FieldDef> nested;     // Nested: the child table's fields
 
+    static FieldDef Of(std::string name, FieldType type, int size = 0, int decimals = 0) {
+        FieldDef d;
+        d.name = std::move(name);
+        d.type = type;
+        d.size = size;
+        d.decimals = decimals;
+        if (type == FieldType::Memo) d.blobSubtype = "Text";
+        return d;
+    }
     static FieldDef Text(std::string name, int size) { FieldDef d; d.name = std::move(name); d.type = FieldType::String; d.size = size; return d; }
     static FieldDef Integer(std::string name) { FieldDef d; d.name = std::move(name); d.type = FieldType::Int32; return d; }
     static FieldDef Float(std::string name) { FieldDef d; d.name = std::move(name); d.type = FieldType::Float; return d; }
