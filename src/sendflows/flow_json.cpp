@@ -13,6 +13,8 @@ namespace {
 // Builds the tree from the reader's events; numbers arrive as their text.
 class TreeBuilder {
 public:
+    static constexpr size_t kMaxDepth = 512;
+
     JsonValue root;
 
     bool Null() { return Add(JsonValue{}); }
@@ -62,6 +64,8 @@ private:
         return true;
     }
     bool Open(JsonValue::Kind kind) {
+        // Deeper answers are refused rather than walked recursively later.
+        if (open_.size() >= kMaxDepth) return false;
         JsonValue v;
         v.kind = kind;
         Add(std::move(v));
@@ -148,7 +152,8 @@ JsonValue ParseJson(std::string_view text) {
     rapidjson::Reader reader;
     rapidjson::MemoryStream stream(text.data(), text.size());
     rapidjson::ParseResult result =
-        reader.Parse<rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag>(stream, builder);
+        reader.Parse<rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag |
+                     rapidjson::kParseIterativeFlag>(stream, builder);
     if (!result)
         throw ServiceAnswerError("Risposta del servizio non leggibile come JSON (posizione " +
                                  std::to_string(result.Offset()) + ")");

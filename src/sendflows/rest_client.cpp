@@ -62,8 +62,6 @@ std::string TransportText(CURLcode code, const char* detail) {
     case CURLE_COULDNT_CONNECT:
     case CURLE_OPERATION_TIMEDOUT:
         return "Impossibile collegarsi al servizio: " + reason;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return "Indirizzo del servizio non valido (serve https://): " + reason;
     default:
         return "Errore di comunicazione con il servizio: " + reason;
     }
