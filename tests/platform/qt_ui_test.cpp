@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <clocale>
+#include <cstdlib>
 
 #include "platform/qt/application.h"
 #include "platform/qt/progress_form.h"
@@ -158,6 +160,21 @@ TEST_F(QtUiTest, InputBoxTextOrCancel) {
     EXPECT_EQ(QtUi(nullptr, nullptr).InputText("Password", "Password:"), "segreto");
     OnNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(QtUi(nullptr, nullptr).InputText("Password", "Password:"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST_F(QtUiTest, TheCLibraryKeepsItsNumberFormat) {
+    // QApplication sets the C library to the user's locale; an Italian one
+    // would make strtod stop at "." in the libraries' number parsing.
+    std::setlocale(LC_NUMERIC, "C.UTF-8");
+    QtUi ui(nullptr, nullptr);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_DOUBLE_EQ(std::strtod("1.5", nullptr), 1.5);
 }
 
 }  // namespace

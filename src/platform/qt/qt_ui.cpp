@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+#include <clocale>
 
 #include "platform/qt/progress_form.h"
 
@@ -86,7 +87,13 @@ std::string ErrorBoxText(const std::string& text) {
     return text;
 }
 
-QtUi::QtUi(QWidget* mainWindow, QLabel* statusLabel) : mainWindow_(mainWindow), statusLabel_(statusLabel) {}
+QtUi::QtUi(QWidget* mainWindow, QLabel* statusLabel) : mainWindow_(mainWindow), statusLabel_(statusLabel) {
+    // Every window builds its Ui after the QApplication, whose constructor
+    // switched the C library to the user's locale: numbers read and written by
+    // strtod/printf inside the XML, JSON and HTTP libraries must stay in the
+    // "C" form whatever the user's decimal separator (see CreateApplication).
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 MsgResult QtUi::Message(MsgKind kind, const std::string& text, MsgButtons buttons,
                         std::optional<MsgResult> defaultButton) {
