@@ -1,0 +1,116 @@
+#include "bankexport/batch_mode.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "bankexport/export_utils.h"
+#include "platform/batch_ui.h"
+#include "platform/encoding.h"
+#include "platform/errors.h"
+#include "platform/numtext.h"
+
+namespace bankexport {
+namespace {
+
+// The characters of a UTF-8 text (a byte that does not start a valid
+// sequence counts as one character of its own value).
+std::vector<char32_t> Characters(std::string_view utf8) {
+    std::vector<char32_t> characters;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        char32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
+        size_t next = i + 1;
+        for (int k = 0; k < extra && next < utf8.size(); ++k, ++next) {
+            value = (value << 6) | (static_cast<unsigned char>(utf8[next]) & 0x3F);
+        }
+        characters.push_back(value);
+        i = next;
+    }
+    return characters;
+}
+
+}  // namespace
+
+std::vector<std::string> BatchOptionNames() { return {"lists", "id", "id2"}; }
+
+std::vector<int> SelectLists(const std::string& listsOption, const std::vector<OfferedList>& offered) {
+    std::vector<int> rows;
+    if (platform::Trim(listsOption) == "all") {
+        for (size_t row = 0; row < offered.size(); ++row) rows.push_back(static_cast<int>(row));
+        return rows;
+    }
+    std::string_view rest = listsOption;
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        const std::string item = platform::Trim(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        if (item.empty()) continue;
+        int64_t number = 0;
+        if (!platform::TryStrToInt64(item, number)) {
+            throw platform::AppError("--lists: \"" + item + "\" non è un numero di distinta.");
+        }
+        bool found = false;
+        for (size_t row = 0; row < offered.size(); ++row) {
+            if (offered[row].number != number) continue;
+            found = true;
+            // A row is selected once, as in the grid.
+            if (std::find(rows.begin(), rows.end(), static_cast<int>(row)) == rows.end()) {
+                rows.push_back(static_cast<int>(row));
+            }
+        }
+        if (!found) {
+            throw platform::AppError("--lists: la distinta " + item +
+                                     " non è tra quelle proposte (inesistente o con data successiva a oggi).");
+        }
+    }
+    return rows;
+}
+
+void CheckTypedIdentifier(const std::string& option, const std::string& value, const EditShape& shape,
+                          const std::string& mode) {
+    const std::vector<char32_t> characters = Characters(value);
+    if (characters.size() > static_cast<size_t>(shape.maxLength)) {
+        throw platform::AppError("--" + option + ": \"" + value + "\" supera i " + std::to_string(shape.maxLength) +
+                                 " caratteri del campo \"" + shape.label + "\".");
+    }
+    for (char32_t character : characters) {
+        if (!IdentifierKeyAccepted(mode, character)) {
+            throw platform::AppError("--" + option + ": il campo \"" + shape.label +
+                                     "\" accetta solo cifre (\"" + value + "\").");
+        }
+    }
+}
+
+int RunBatch(const platform::CommandLine& commandLine, platform::Ui& ui, const std::string& mode,
+             const SessionPaths& paths) {
+    try {
+        BankExporter exporter(mode, ui, paths);
+        exporter.Open(platform::Today());
+        ui.SetStatus(kReadyText);
+
+        const IdentifierShape shape = exporter.Shape();
+        auto [first, second] = exporter.SavedIdentifiers();
+        if (const auto typed = commandLine.Option("id")) {
+            CheckTypedIdentifier("id", *typed, shape.first, mode);
+            first = *typed;
+        }
+        if (const auto typed = commandLine.Option("id2"); typed && shape.second.visible) {
+            CheckTypedIdentifier("id2", *typed, shape.second, mode);
+            second = *typed;
+        }
+        std::vector<int> selection;
+        if (const auto lists = commandLine.Option("lists")) selection = SelectLists(*lists, exporter.OfferedLists());
+
+        const ExportOutcome outcome = exporter.Export(selection, first, second);
+        return outcome == ExportOutcome::Completed ? platform::kExitDone : platform::kExitStopped;
+    } catch (const platform::AppError& error) {
+        ui.ShowError(error.what());
+        return platform::kExitError;
+    } catch (const std::exception& error) {
+        ui.ShowError(error.what());
+        return platform::kExitError;
+    }
+}
+
+}  // namespace bankexport

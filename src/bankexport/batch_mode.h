@@ -1,0 +1,31 @@
+#pragma once
+// Batch mode: the same export with no window. --lists N,N,... (the lists'
+// PROGRESSIVO_DISTINTA, in that order) or --lists all (every offered list, in
+// grid order) stands for the grid selection; --id and --id2 for the two
+// identifier edits (default: what Banca.ini holds); --dest for the folder
+// browser. Exit status: 0 delivered, 1 stopped by a check or with nothing to
+// export, 2 an error.
+#include <string>
+#include <vector>
+
+#include "bankexport/export_driver.h"
+#include "platform/command_line.h"
+#include "platform/ui.h"
+
+namespace bankexport {
+
+std::vector<std::string> BatchOptionNames();
+
+int RunBatch(const platform::CommandLine& commandLine, platform::Ui& ui, const std::string& mode,
+             const SessionPaths& paths);
+
+// The rows of `offered` named by a --lists value; throws AppError for a number
+// that is not offered or not a number.
+std::vector<int> SelectLists(const std::string& listsOption, const std::vector<OfferedList>& offered);
+
+// Checks a --id/--id2 value as the window's edit would have taken it (length
+// limit, key filter); throws AppError naming the option.
+void CheckTypedIdentifier(const std::string& option, const std::string& value, const EditShape& shape,
+                          const std::string& mode);
+
+}  // namespace bankexport

@@ -1,0 +1,317 @@
+#include "bankexport/export_driver.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "bankexport/export_utils.h"
+#include "bankexport/movements.h"
+#include "bankexport/writing_step.h"
+#include "platform/encoding.h"
+#include "platform/errors.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "shared/zip.h"
+#include "shared/zip_paths.h"
+
+namespace bankexport {
+namespace {
+
+const char* const kNoIdentifierText =
+    "Attenzione!\r\nNon è stato specificato nessun identificativo scuola di riferimento per la banca.";
+const char* const kIdentifiersRequiredText = "Attenzione!\r\nI campi identificativi sono obbligatori.";
+const char* const kNoDataText =
+    "Attenzione!\r\nNon ci sono dati estrarre. Impossibile continuare l'esportazione. Controllare l'istituto e "
+    "l'esercizio finanziario da cui si vuole estrarre i dati.";
+const char* const kNoSelectionText =
+    "Attenzione!\r\nNessuna distinta selezionata. Si prega di selezionare almeno una distinta da cui estrarre "
+    "i movimenti da trasmettere alla banca.";
+
+bool CreateFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return std::filesystem::is_directory(path, error);
+}
+
+platform::Dataset LoadTable(const char* fileName) { return platform::Dataset::LoadFromFile(fileName); }
+
+// The first record's text of a field; "" when the dataset is empty.
+std::string FirstRecordText(platform::Dataset& dataset, std::string_view field) {
+    const platform::Field handle = dataset.FieldByName(field);
+    if (dataset.IsEmpty()) return {};
+    dataset.First();
+    return handle.AsString();
+}
+
+std::optional<platform::TDateTime> OptionalDate(const platform::Field& field) {
+    if (field.IsNull()) return std::nullopt;
+    return field.AsDateTime();
+}
+
+}  // namespace
+
+BankExporter::BankExporter(std::string modeArgument, platform::Ui& ui, SessionPaths paths)
+    : modeArgument_(std::move(modeArgument)), mode_(FindBankMode(modeArgument_)), ui_(ui), paths_(std::move(paths)) {}
+
+std::string BankExporter::SettingsPath() const {
+    return platform::AddTrailingSeparator(paths_.installDir) + platform::MapRelativeName("usr\\zel\\xba\\") +
+           "Banca.ini";
+}
+
+void BankExporter::Open(platform::TDateTime today) {
+    // The settings file first, so that the identifiers show even when the
+    // lists cannot be read.
+    CreateFolder(platform::ExtractFilePath(SettingsPath()));
+    settings_ = std::make_unique<platform::IniFile>(SettingsPath());
+
+    offered_.clear();
+    data_.distinte = LoadTable("DISTINTE.xml");
+    platform::Dataset& distinte = data_.distinte;
+    const platform::Field number = distinte.FieldByName("PROGRESSIVO_DISTINTA");
+    const platform::Field date = distinte.FieldByName("DATA_DISTINTA");
+    const platform::Field bank = distinte.FieldByName("IST_CASSIERE");
+    for (distinte.First(); !distinte.Eof(); distinte.Next()) {
+        // Lists dated after today (or without a date) are not offered.
+        if (date.IsNull() || date.AsDateTime() > today) continue;
+        offered_.push_back({distinte.RecNo(), number.AsInteger(), date.AsDateTime(), bank.AsString()});
+    }
+    distinte.First();
+}
+
+std::pair<std::string, std::string> BankExporter::SavedIdentifiers() const {
+    if (!settings_) return {};
+    return {settings_->ReadString(SettingsSection(), "Identificativo", ""),
+            settings_->ReadString(SettingsSection(), "IdentificativoEnte", "")};
+}
+
+ExportOutcome BankExporter::Export(const std::vector<int>& selection, const std::string& firstIdentifier,
+                                   const std::string& secondIdentifier) {
+    switch (LoadGeneralDataAndCheckIdentifiers(firstIdentifier, secondIdentifier)) {
+        case Check::NoExport: return ExportOutcome::ClosedWithoutExport;
+        case Check::Stopped: return ExportOutcome::Stopped;
+        case Check::Proceed: break;
+    }
+
+    ui_.SetStatus("Caricamento elenco movimenti da estrarre in corso...");
+    if (offered_.empty()) {
+        ui_.Message(platform::MsgKind::Error, kNoDataText);
+        return ExportOutcome::ClosedWithoutExport;
+    }
+    if (selection.empty()) {
+        ui_.Message(platform::MsgKind::Error, kNoSelectionText);
+        return ExportOutcome::Stopped;
+    }
+
+    const std::optional<std::string> folder = ui_.ChooseFolder("Scegli la cartella di destinazione");
+    if (!folder) return ExportOutcome::ClosedWithoutExport;
+    run_.destinationFolder = shared::AddTrailingBackslash(*folder);
+
+    const ExportOutcome outcome = ExportLists(selection);
+    if (outcome != ExportOutcome::Completed) return outcome;
+
+    // Identifiers are kept only once they have served a delivered export.
+    settings_->WriteString(SettingsSection(), "Identificativo", firstIdentifier);
+    settings_->WriteString(SettingsSection(), "IdentificativoEnte", secondIdentifier);
+
+    ui_.Message(platform::MsgKind::Information, "Esportazione completata con successo");
+    ui_.OpenInShell(run_.destinationFolder);
+    return ExportOutcome::Completed;
+}
+
+BankExporter::Check BankExporter::LoadGeneralDataAndCheckIdentifiers(const std::string& first,
+                                                                     const std::string& second) {
+    ui_.SetStatus("Caricamento dati generali in corso...");
+    run_.modeArgument = modeArgument_;
+    if (mode_ != nullptr) {
+        if (mode_->loadsStampDuties) data_.bolli = LoadTable("BOLLI.xml");
+        if (mode_->loadsPaymentMethods) data_.modPagam = LoadTable("MOD_PAGAM.xml");
+        if (mode_->loadsYearDates) LoadYearDates();
+        if (mode_->loadsReasonCodes) data_.causali = LoadTable("CAUSALI.xml");
+    }
+    data_.anniProvenienza = LoadTable("ES_PROVENIENZA.xml");
+    data_.anniProvenienzaAnn = LoadTable("ES_PROVENIENZA_ANN.xml");
+    data_.dettaglioMandati = LoadTable("DETTAGLIO_MANDATO.xml");
+    data_.dettaglioReversali = LoadTable("DETTAGLIO_REVERSALE.xml");
+    {
+        platform::Dataset institute = LoadTable("DATI_ISTITUTO.xml");
+        run_.schoolCode = FirstRecordText(institute, "COD_MECC");
+        run_.schoolName = FirstRecordText(institute, "NOME_SCUOLA");
+        if (modeArgument_ == "7") run_.schoolTaxCode = FirstRecordText(institute, "COD_FISC");
+    }
+
+    LookupTables& tables = data_.tables;
+    tables.stampDuties = CodeTable(data_.bolli, "ID_BOLLO", {"COD_BOLLO_ALTER"});
+    tables.paymentMethods = CodeTable(data_.modPagam, "ID_MPG", {"COD_MPG_ALTER"});
+    tables.reasonCodes = CodeTable(data_.causali, "ID_CPR", {"COD_CPR_ALTER"});
+    tables.originYears = CodeTable(data_.anniProvenienza, "ID_MOVIMENTO", {"ES_PROVENIENZA"});
+    tables.originYearsAnn = CodeTable(data_.anniProvenienzaAnn, "ID_MOVIMENTO", {"ES_PROVENIENZA"});
+    tables.mandatoDetails = CodeTable(data_.dettaglioMandati, "ID_MOVIMENTO", {"COD_TIPO", "COD_CONTO"});
+    tables.reversaleDetails =
+        CodeTable(data_.dettaglioReversali, "ID_MOVIMENTO", {"COD_AGGREGATO", "COD_VOCE"});
+
+    if (mode_ == nullptr) return Check::NoExport;
+    const bool firstEmpty = platform::Trim(first).empty();
+    const bool secondEmpty = platform::Trim(second).empty();
+    switch (mode_->identifiers) {
+        case IdentifierKind::None: return Check::NoExport;
+        case IdentifierKind::SchoolIdentifier:
+            if (firstEmpty) {
+                ui_.Message(platform::MsgKind::Error, kNoIdentifierText);
+                return Check::Stopped;
+            }
+            run_.schoolIdentifier = first;
+            break;
+        case IdentifierKind::InstituteAndBody:
+            if (firstEmpty || secondEmpty) {
+                ui_.Message(platform::MsgKind::Error, kIdentifiersRequiredText);
+                return Check::Stopped;
+            }
+            run_.instituteIdentifier = first;
+            run_.bodyIdentifier = second;
+            break;
+        case IdentifierKind::SenderAndMedium:
+            if (firstEmpty || secondEmpty) {
+                ui_.Message(platform::MsgKind::Error, kIdentifiersRequiredText);
+                return Check::Stopped;
+            }
+            run_.schoolIdentifier = first;
+            run_.mediumName = second;
+            break;
+    }
+    if (mode_->loadsSettlements) data_.liquidazioni = LoadTable("LIQUIDAZIONI.xml");
+    return Check::Proceed;
+}
+
+void BankExporter::LoadYearDates() {
+    platform::Dataset dates = LoadTable("INIZIO_FINE_ANNO_CORR.xml");
+    auto pick = [&dates](std::string_view user, std::string_view standard) -> platform::TDateTime {
+        const platform::Field userField = dates.FieldByName(user);
+        const platform::Field standardField = dates.FieldByName(standard);
+        if (dates.IsEmpty()) return -1.0;
+        dates.First();
+        if (!userField.IsNull()) return userField.AsDateTime();
+        if (!standardField.IsNull()) return standardField.AsDateTime();
+        return -1.0;
+    };
+    run_.yearStart = pick("INIZIO_UTENTE", "INIZIO_KORMA");
+    run_.yearEnd = pick("FINE_UTENTE", "FINE_KORMA");
+}
+
+ExportOutcome BankExporter::ExportLists(const std::vector<int>& selection) {
+    run_.outputFiles.clear();
+    for (size_t index = 0; index < selection.size(); ++index) {
+        const int row = selection[index];
+        if (row < 0 || static_cast<size_t>(row) >= offered_.size()) {
+            throw platform::AppError("Distinta selezionata non valida.");
+        }
+        if (!SetUpList(offered_[static_cast<size_t>(row)], static_cast<int>(index))) {
+            return ExportOutcome::Stopped;
+        }
+    }
+    return Package();
+}
+
+bool BankExporter::SetUpList(const OfferedList& offered, int index) {
+    run_.mandatoIds.Clear();
+    run_.reversaleIds.Clear();
+    run_.reversaliFileName.clear();
+    run_.mandatiFileName.clear();
+    run_.singleFileName.clear();
+
+    platform::Dataset& distinte = data_.distinte;
+    distinte.SetRecNo(offered.recNo);
+    const platform::Field numberField = distinte.FieldByName("PROGRESSIVO_DISTINTA");
+    const std::string numberText = numberField.AsString();
+    const Movements movements =
+        ReadMovements(distinte.FieldByName("MOV_DISTINTA").AsString(), numberText);
+
+    // File names: the list number in four characters ("12345" gives "1234").
+    const std::string listNumber = PadField(numberText, 4, '0', PadSide::Left);
+    switch (mode_->naming) {
+        case FileNaming::Single:
+            run_.singleFileName = "ReMa" + listNumber + ".txt";
+            run_.outputFiles.push_back(run_.singleFileName);
+            break;
+        case FileNaming::ManRev:
+        case FileNaming::ManRevWhenPresent: {
+            const bool always = mode_->naming == FileNaming::ManRev;
+            if (always || !movements.reversali.empty()) {
+                run_.reversaliFileName = "Rev" + listNumber + ".txt";
+                run_.outputFiles.push_back(run_.reversaliFileName);
+            }
+            if (always || !movements.mandati.empty()) {
+                run_.mandatiFileName = "Man" + listNumber + ".txt";
+                run_.outputFiles.push_back(run_.mandatiFileName);
+            }
+            break;
+        }
+    }
+
+    for (const MovementOrder& order : movements.mandati) {
+        if (!mode_->onlyNonNegativeOrders || order.HasNoNegativeAmount()) run_.mandatoIds.Add(order.IdText());
+    }
+    for (const MovementOrder& order : movements.reversali) {
+        if (!mode_->onlyNonNegativeOrders || order.HasNoNegativeAmount()) run_.reversaleIds.Add(order.IdText());
+    }
+
+    const ListInfo list{numberField.AsInteger(), OptionalDate(distinte.FieldByName("DATA_DISTINTA")), index};
+    ListContext context{ui_, run_, data_, list, {}};
+    ui_.SetStatus("Caricamento dei dati in corso...");
+    if (mode_->prepare != nullptr) mode_->prepare(context);
+
+    run_.listIndex = std::to_string(index);
+
+    const std::string logFolder = paths_.programDir + platform::MapRelativeName("var\\log\\Zel\\Zelxba\\");
+    if (!CreateFolder(logFolder)) {
+        ui_.Message(platform::MsgKind::Error, "Cartella non creata!!");
+        return false;
+    }
+    // Two lists written within the same second would share the time-stamped
+    // name, and the second discard log would wipe the first: keep both.
+    std::string logName =
+        logFolder + "Zelxba_LogFile_" + platform::FormatDateTime("ddmmyyyy_hhnnss", platform::Now());
+    const std::string stem = logName;
+    for (int suffix = 2; std::find(logNamesUsed_.begin(), logNamesUsed_.end(), logName) != logNamesUsed_.end();
+         ++suffix) {
+        logName = stem + "_" + std::to_string(suffix);
+    }
+    logNamesUsed_.push_back(logName);
+    run_.logFileName = logName + ".txt";
+
+    return WriteListFiles(context, *mode_) == WriteOutcome::Success;
+}
+
+ExportOutcome BankExporter::Package() {
+    ui_.SetStatus("Creazione pacchetto \"" + std::string(mode_->bankName) + "\" in corso...");
+    const std::vector<std::string> files = std::move(run_.outputFiles);
+    run_.outputFiles.clear();
+    if (mode_->delivery == Delivery::CopyToFolder) {
+        for (const std::string& name : files) platform::CopyFileOver(name, run_.destinationFolder + name);
+        return ExportOutcome::Completed;
+    }
+
+    const std::string archive = run_.destinationFolder + std::string(mode_->archiveName);
+    if (!platform::DeleteFileIfExists(archive)) {
+        throw platform::FileError("Impossibile sostituire l'archivio \"" + archive + "\".");
+    }
+    bool delivered = false;
+    try {
+        shared::TZip zip(ui_);
+        zip.SetZipFileName(archive);
+        zip.SetFileList(files);
+        const int added = zip.Add();
+        delivered = added > 0 && !zip.Cancelled();
+    } catch (...) {
+        platform::DeleteFileIfExists(archive);
+        throw;
+    }
+    if (!delivered) {
+        // The archive component has said why (or the user cancelled): an
+        // empty or partial archive must not look like a delivery.
+        platform::DeleteFileIfExists(archive);
+        return ExportOutcome::Stopped;
+    }
+    return ExportOutcome::Completed;
+}
+
+}  // namespace bankexport

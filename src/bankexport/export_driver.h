@@ -1,0 +1,90 @@
+#pragma once
+// The exporter behind the window (and batch mode): the lists offered, the
+// identifiers of Banca.ini, and the export of the selected lists: general data
+// and identifier checks, the per-list loop, the packaging, the completion.
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bankexport/bank_data.h"
+#include "bankexport/bank_modes.h"
+#include "bankexport/run_values.h"
+#include "platform/datetime.h"
+#include "platform/inifile.h"
+#include "platform/ui.h"
+
+namespace bankexport {
+
+struct SessionPaths {
+    std::string installDir;  // the installation folder (registry value MainDir), with a final separator
+    std::string programDir;  // the folder of the executable, with a final separator
+};
+
+// A list the grid offers.
+struct OfferedList {
+    int recNo = 0;                            // record of DISTINTE.xml
+    int64_t number = 0;                       // PROGRESSIVO_DISTINTA
+    std::optional<platform::TDateTime> date;  // DATA_DISTINTA
+    std::string bank;                         // IST_CASSIERE
+};
+
+enum class ExportOutcome {
+    Completed,            // delivered; the program ends
+    ClosedWithoutExport,  // nothing to do (default mode, no lists, folder not chosen); the program ends
+    Stopped,              // a check or a writer stopped it with a message; the window stays open
+};
+
+// The status texts and messages the user sees.
+inline constexpr const char* kReadyText = "Premere il pulsante \"Confeziona Dati\" per avviare l'operazione";
+inline constexpr const char* kHelpText =
+    "Per selezionare individualmente le distinte da cui estrarre i movimenti da trasmettere alla banca fare "
+    "un click del mouse sulla riga che interessa, tenendo premuto contemporaneamente il tasto CTRL.";
+
+class BankExporter {
+public:
+    BankExporter(std::string modeArgument, platform::Ui& ui, SessionPaths paths);
+
+    const std::string& ModeArgument() const { return modeArgument_; }
+    const BankMode* Mode() const { return mode_; }  // null in the default mode
+    IdentifierShape Shape() const { return ShapeIdentifiers(modeArgument_); }
+
+    // Window creation: loads DISTINTE.xml and offers the lists dated `today` or
+    // before (in file order); creates the settings folder and reads Banca.ini.
+    // A dataset error propagates after the settings file is open.
+    void Open(platform::TDateTime today);
+    const std::vector<OfferedList>& OfferedLists() const { return offered_; }
+
+    // The identifiers saved by the last successful export in this mode ("" when none).
+    std::pair<std::string, std::string> SavedIdentifiers() const;
+    std::string SettingsPath() const;
+
+    // "Confeziona Dati": `selection` holds indexes into OfferedLists(), in the
+    // order the lists are written. Errors propagate (the window stays open).
+    ExportOutcome Export(const std::vector<int>& selection, const std::string& firstIdentifier,
+                         const std::string& secondIdentifier);
+
+    const RunValues& Run() const { return run_; }
+
+private:
+    enum class Check { Proceed, NoExport, Stopped };
+    Check LoadGeneralDataAndCheckIdentifiers(const std::string& first, const std::string& second);
+    void LoadYearDates();
+    ExportOutcome ExportLists(const std::vector<int>& selection);
+    bool SetUpList(const OfferedList& list, int index);
+    ExportOutcome Package();
+    std::string SettingsSection() const { return "Dati" + modeArgument_; }
+
+    std::string modeArgument_;
+    const BankMode* mode_;
+    platform::Ui& ui_;
+    SessionPaths paths_;
+    std::unique_ptr<platform::IniFile> settings_;
+    BankData data_;
+    RunValues run_;
+    std::vector<OfferedList> offered_;
+    std::vector<std::string> logNamesUsed_;
+};
+
+}  // namespace bankexport

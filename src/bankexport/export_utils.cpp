@@ -1,0 +1,149 @@
+#include "bankexport/export_utils.h"
+
+#include <string>
+
+#include "platform/encoding.h"
+#include "platform/numtext.h"
+#include "platform/textfile.h"
+
+namespace bankexport {
+namespace {
+
+bool IsCharStart(unsigned char byte) { return (byte & 0xC0) != 0x80; }
+
+// Byte offset just past the first `count` characters of a UTF-8 text.
+size_t ByteOffsetOfChar(std::string_view utf8, size_t count) {
+    size_t seen = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (IsCharStart(static_cast<unsigned char>(utf8[i]))) {
+            if (seen == count) return i;
+            ++seen;
+        }
+    }
+    return utf8.size();
+}
+
+}  // namespace
+
+size_t CharCount(std::string_view utf8) {
+    size_t count = 0;
+    for (char c : utf8) count += IsCharStart(static_cast<unsigned char>(c)) ? 1 : 0;
+    return count;
+}
+
+std::string PadField(std::string_view text, int width, char padChar, PadSide side) {
+    std::string value(text);
+    for (char& c : value) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    const size_t target = width > 0 ? static_cast<size_t>(width) : 0;
+    const size_t length = CharCount(value);
+    if (length > target) {
+        value.resize(ByteOffsetOfChar(value, target));
+    } else if (length < target) {
+        const std::string padding(target - length, padChar);
+        value = side == PadSide::Left ? padding + value : value + padding;
+    }
+    return value;
+}
+
+double TruncTwoDecimals(double amount) {
+    // Work on the platform's 15-digit text of the amount, with a fixed separator
+    // so that the cut does not depend on the regional settings.
+    std::string text = platform::FloatToStr(amount, '.');
+    const size_t exponent = text.find_first_of("Ee");
+    if (exponent != std::string::npos) {
+        // Scientific form: below 1E-5 in size (nothing left after two
+        // decimals) or from 1E15 up (no decimals to cut).
+        const bool tiny = text.find('-', exponent) != std::string::npos;
+        return tiny ? 0.0 : amount;
+    }
+    const size_t point = text.find('.');
+    if (point != std::string::npos && text.size() > point + 3) text.resize(point + 3);
+    const double cut = platform::StrToFloat(text, '.');
+    return cut == 0.0 ? 0.0 : cut;  // no negative zero
+}
+
+std::string CentsText(double amount) {
+    const double cents = TruncTwoDecimals(amount) * 100.0;
+    if (cents == 0.0) return "0";
+    return platform::FloatToStr(cents, '.');
+}
+
+std::string DateField(std::string_view pattern, const platform::Field& field) {
+    if (field.IsNull()) return "0";
+    return platform::FormatDateTime(pattern, field.AsDateTime());
+}
+
+std::string DateField(std::string_view pattern, std::optional<platform::TDateTime> value) {
+    if (!value) return "0";
+    return platform::FormatDateTime(pattern, *value);
+}
+
+std::string LookupPaymentMethod(const LookupTables& tables, int64_t paymentMethodId) {
+    return tables.paymentMethods.Text(paymentMethodId);
+}
+
+std::string LookupStampDuty(const LookupTables& tables, int64_t stampId) {
+    return tables.stampDuties.Text(stampId);
+}
+
+std::string LookupReasonCode(const LookupTables& tables, int64_t reasonId) {
+    return tables.reasonCodes.Text(reasonId);
+}
+
+int OriginYear(const LookupTables& tables, int64_t movementId, int64_t orderType) {
+    const CodeTable& table = (orderType == 2 || orderType == 4) ? tables.originYears : tables.originYearsAnn;
+    const std::string year = table.Text(movementId);
+    return year.empty() ? 0 : platform::StrToInt(year);
+}
+
+std::pair<std::string, std::string> ClassificationCodes(const LookupTables& tables, OrderKind kind,
+                                                        int64_t movementId) {
+    const CodeTable& table = kind == OrderKind::Mandato ? tables.mandatoDetails : tables.reversaleDetails;
+    const std::vector<std::string>* codes = table.Find(movementId);
+    if (codes == nullptr || codes->size() < 2) return {};
+    return {(*codes)[0], (*codes)[1]};
+}
+
+std::string JoinLines(std::string_view text) {
+    std::string joined;
+    bool first = true;
+    for (const std::string& line : platform::SplitLines(text)) {
+        if (!first) joined += ' ';
+        joined += line;
+        first = false;
+    }
+    return joined;
+}
+
+std::string ReasonWithCodes(std::string_view cig, std::string_view cup, std::string_view durc,
+                            std::string_view reason) {
+    std::string result;
+    auto add = [&result](std::string_view label, std::string_view value) {
+        if (value.empty()) return;
+        if (!result.empty()) result += " - ";
+        result += label;
+        result += value;
+    };
+    add("CIG: ", cig);
+    add("CUP: ", cup);
+    add("DURC: ", durc);
+    add("", reason);
+    return result;
+}
+
+std::string YearCode(platform::TDateTime yearStart, platform::TDateTime yearEnd) {
+    const std::string start = platform::FormatDateTime("yy", yearStart);
+    const std::string end = platform::FormatDateTime("yy", yearEnd);
+    const bool sameYear = platform::YearOf(yearStart) == platform::YearOf(yearEnd);
+    const std::string& last = sameYear ? start : end;
+    return start + (last.empty() ? std::string() : last.substr(last.size() - 1));
+}
+
+std::string BeneficiaryTaxCode(const platform::Field& idAnagrafica, const platform::Field& codFiscBen,
+                               const platform::Field& pivaBen) {
+    return platform::Trim(idAnagrafica.AsString()).empty() ? pivaBen.AsString() : codFiscBen.AsString();
+}
+
+}  // namespace bankexport

@@ -1,0 +1,263 @@
+// CBI credit-transfer flow (mode "7"): the mandati of the list as "PC" flow
+// dispositions of 120-character records, each record opened by a space and a
+// two-character code. Mandati whose payment method translates to "5" are not
+// written but listed in the discard log, which the text editor then shows.
+#include <optional>
+
+#include "bankexport/export_utils.h"
+#include "bankexport/layouts.h"
+#include "platform/datetime.h"
+#include "platform/numtext.h"
+#include "platform/textfile.h"
+
+namespace bankexport {
+namespace {
+
+using platform::Field;
+
+const char* const kDiscardCode = "5";
+const char* const kCashCode = "6";
+// Cash mandati at this treasurer get the bank's own counter as address.
+const char* const kCashCounterAbi = "08904";
+
+// The fields of MANDATI.xml the layout reads.
+struct CbiFields {
+    explicit CbiFields(platform::Dataset& mandati)
+        : abiIst(mandati.FieldByName("ABI_IST")),
+          cabIst(mandati.FieldByName("CAB_IST")),
+          numCcIst(mandati.FieldByName("NUM_CC_IST")),
+          codMov(mandati.FieldByName("COD_MOV")),
+          dataEmissione(mandati.FieldByName("DATA_EMISSIONE")),
+          dataValuta(mandati.FieldByName("DATA_VALUTA")),
+          importo(mandati.FieldByName("IMPORTO")),
+          modPagam(mandati.FieldByName("MOD_PAGAM")),
+          idAnagrafica(mandati.FieldByName("ID_ANAGRAFICA")),
+          codFiscBen(mandati.FieldByName("COD_FISC_BEN")),
+          pivaBen(mandati.FieldByName("PIVA_BEN")),
+          ragSocBen(mandati.FieldByName("RAG_SOC_BEN")),
+          indirizzoBen(mandati.FieldByName("INDIRIZZO_BEN")),
+          capBen(mandati.FieldByName("CAP_BEN")),
+          comuneBen(mandati.FieldByName("COMUNE_BEN")),
+          abiBen(mandati.FieldByName("ABI_BEN")),
+          cabBen(mandati.FieldByName("CAB_BEN")),
+          numCcBen(mandati.FieldByName("NUM_CC_BEN")),
+          cinBen(mandati.FieldByName("CIN_BEN")),
+          cinIntBen(mandati.FieldByName("CIN_INT_BEN")),
+          sprStatoBen(mandati.FieldByName("SPR_STATO_BEN")),
+          causale(mandati.FieldByName("CAUSALE")),
+          dettaglioCausale(mandati.FieldByName("DETTAGLIO_CAUSALE")) {}
+
+    Field abiIst, cabIst, numCcIst, codMov, dataEmissione, dataValuta, importo, modPagam, idAnagrafica,
+        codFiscBen, pivaBen, ragSocBen, indirizzoBen, capBen, comuneBen, abiBen, cabBen, numCcBen, cinBen,
+        cinIntBen, sprStatoBen, causale, dettaglioCausale;
+};
+
+// Header and trailer of the flow.
+struct CbiFlow {
+    const RunValues& run;
+    std::string abi;    // ABI_IST of the first (header) or last (trailer) record of MANDATI.xml
+    std::string today;  // "ddmmyy"
+    int dispositions = 0;
+    platform::Currency total;
+};
+
+// One disposition (one mandato).
+struct CbiDisposition {
+    const RunValues& run;
+    const CbiFields& f;
+    int number = 0;
+    std::string paymentCode;
+
+    bool Cash() const { return paymentCode == kCashCode; }
+    bool CashCounter() const { return Cash() && f.abiIst.AsString() == kCashCounterAbi; }
+};
+
+using FlowLayout = RecordLayout<CbiFlow>;
+using DispositionLayout = RecordLayout<CbiDisposition>;
+using FlowFields = std::vector<LayoutField<CbiFlow>>;
+using DispositionFields = std::vector<LayoutField<CbiDisposition>>;
+
+std::string Number(const CbiDisposition& d) { return std::to_string(d.number); }
+std::string TaxCode(const CbiDisposition& d) {
+    return BeneficiaryTaxCode(d.f.idAnagrafica, d.f.codFiscBen, d.f.pivaBen);
+}
+
+const FlowLayout kHeader{"CBI, record PC", 120, FlowFields{
+    {1, 3, Pad::None, " PC"},
+    {4, 5, Pad::SL, [](const CbiFlow& f) { return f.run.schoolIdentifier; }},
+    {9, 5, Pad::Z, [](const CbiFlow& f) { return f.abi; }},
+    {14, 6, Pad::Z, [](const CbiFlow& f) { return f.today; }},
+    {20, 20, Pad::SL, [](const CbiFlow& f) { return f.run.mediumName; }},
+    {40, 74, Pad::S, kBlank},
+    {114, 1, Pad::None, "E"},
+    {115, 6, Pad::S, kBlank},
+}};
+
+const DispositionLayout kDisposition{"CBI, record 10", 120, DispositionFields{
+    {1, 3, Pad::None, " 10"},
+    {4, 7, Pad::Z, Number},
+    {11, 6, Pad::S, kBlank},
+    {17, 6, Pad::Z, [](const CbiDisposition& d) { return DateField("ddmmyy", d.f.dataEmissione); }},
+    {23, 6, Pad::Z, [](const CbiDisposition& d) { return DateField("ddmmyy", d.f.dataValuta); }},
+    {29, 5, Pad::None, "48000"},
+    {34, 13, Pad::Z, [](const CbiDisposition& d) { return CentsText(d.f.importo.AsFloat()); }},
+    {47, 1, Pad::None, "+"},
+    {48, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.abiIst.AsString(); }},
+    {53, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.cabIst.AsString(); }},
+    {58, 12, Pad::Z, [](const CbiDisposition& d) { return d.f.numCcIst.AsString(); }},
+    {70, 5, Pad::Z, [](const CbiDisposition& d) { return (d.Cash() ? d.f.abiIst : d.f.abiBen).AsString(); }},
+    {75, 5, Pad::Z, [](const CbiDisposition& d) { return (d.Cash() ? d.f.cabIst : d.f.cabBen).AsString(); }},
+    {80, 12, Pad::Z, [](const CbiDisposition& d) {
+         return d.Cash() ? std::string("999999999999") : d.f.numCcBen.AsString();
+     }},
+    {92, 5, Pad::SL, [](const CbiDisposition& d) { return d.run.schoolIdentifier; }},
+    {97, 1, Pad::None, "3"},
+    {98, 16, Pad::S, TaxCode},
+    {114, 1, Pad::SL, [](const CbiDisposition& d) {
+         return d.Cash() ? std::string("1") : d.paymentCode.substr(0, 1);
+     }},
+    {115, 5, Pad::S, kBlank},
+    {120, 1, Pad::None, "E"},
+}};
+
+const DispositionLayout kBankCoordinates{"CBI, record 17", 120, DispositionFields{
+    {1, 3, Pad::None, " 17"},
+    {4, 7, Pad::Z, Number},
+    {11, 2, Pad::SL, [](const CbiDisposition& d) { return d.f.sprStatoBen.AsString(); }},
+    {13, 2, Pad::Z, [](const CbiDisposition& d) { return d.f.cinIntBen.AsString(); }},
+    {15, 1, Pad::SL, [](const CbiDisposition& d) { return d.f.cinBen.AsString(); }},
+    {16, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.abiBen.AsString(); }},
+    {21, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.cabBen.AsString(); }},
+    {26, 12, Pad::Z, [](const CbiDisposition& d) { return d.f.numCcBen.AsString(); }},
+    {38, 83, Pad::S, kBlank},
+}};
+
+const DispositionLayout kOrderingParty{"CBI, record 20", 120, DispositionFields{
+    {1, 3, Pad::None, " 20"},
+    {4, 7, Pad::Z, Number},
+    {11, 30, Pad::SL, [](const CbiDisposition& d) { return d.run.schoolName; }},
+    {41, 60, Pad::S, kBlank},
+    {101, 16, Pad::SL, [](const CbiDisposition& d) { return d.run.schoolTaxCode; }},
+    {117, 4, Pad::S, kBlank},
+}};
+
+const DispositionLayout kBeneficiary{"CBI, record 30", 120, DispositionFields{
+    {1, 3, Pad::None, " 30"},
+    {4, 7, Pad::Z, Number},
+    {11, 90, Pad::S, [](const CbiDisposition& d) { return d.f.ragSocBen.AsString(); }},
+    {101, 16, Pad::S, TaxCode},
+    {117, 4, Pad::S, kBlank},
+}};
+
+const DispositionLayout kBeneficiaryAddress{"CBI, record 40", 120, DispositionFields{
+    {1, 3, Pad::None, " 40"},
+    {4, 7, Pad::Z, Number},
+    {11, 30, Pad::S, [](const CbiDisposition& d) {
+         return d.CashCounter() ? std::string("PER CASSA") : d.f.indirizzoBen.AsString();
+     }},
+    {41, 5, Pad::Z, [](const CbiDisposition& d) {
+         return d.CashCounter() ? std::string("31015") : d.f.capBen.AsString();
+     }},
+    {46, 25, Pad::S, [](const CbiDisposition& d) {
+         return d.CashCounter() ? std::string("Conegliano") : d.f.comuneBen.AsString();
+     }},
+    {71, 50, Pad::S, kBlank},
+}};
+
+const DispositionLayout kReason{"CBI, record 50", 120, DispositionFields{
+    {1, 3, Pad::None, " 50"},
+    {4, 7, Pad::Z, Number},
+    {11, 90, Pad::S, [](const CbiDisposition& d) {
+         return "codice: " + d.f.codMov.AsString() + " " + d.f.causale.AsString() + " " +
+                d.f.dettaglioCausale.AsString();
+     }},
+    {101, 20, Pad::S, kBlank},
+}};
+
+const DispositionLayout kClosing{"CBI, record 70", 120, DispositionFields{
+    {1, 3, Pad::None, " 70"},
+    {4, 7, Pad::Z, Number},
+    {11, 100, Pad::S, kBlank},
+    {111, 1, Pad::SL, [](const CbiDisposition& d) { return d.f.cinBen.AsString(); }},
+    {112, 9, Pad::S, kBlank},
+}};
+
+const FlowLayout kTrailer{"CBI, record EF", 120, FlowFields{
+    {1, 3, Pad::None, " EF"},
+    {4, 5, Pad::SL, [](const CbiFlow& f) { return f.run.schoolIdentifier; }},
+    {9, 5, Pad::Z, [](const CbiFlow& f) { return f.abi; }},
+    {14, 6, Pad::Z, [](const CbiFlow& f) { return f.today; }},
+    {20, 20, Pad::SL, [](const CbiFlow& f) { return f.run.mediumName; }},
+    {40, 6, Pad::S, kBlank},
+    {46, 7, Pad::Z, [](const CbiFlow& f) { return std::to_string(f.run.mandatoIds.Count()); }},
+    {53, 15, Pad::None, "000000000000000"},
+    {68, 15, Pad::Z, [](const CbiFlow& f) { return CentsText(f.total.ToDouble()); }},
+    // As the flow's receivers count it: six records per listed mandato plus
+    // header and trailer, whatever was written.
+    {83, 7, Pad::Z, [](const CbiFlow& f) { return std::to_string(6 * f.run.mandatoIds.Count() + 2); }},
+    {90, 24, Pad::S, kBlank},
+    {114, 1, Pad::None, "E"},
+    {115, 6, Pad::S, kBlank},
+}};
+
+// ABI_IST of the first or last record of the file; "" when the file is empty.
+std::string EdgeAbi(platform::Dataset& mandati, const Field& abiIst, bool last) {
+    if (mandati.IsEmpty()) return {};
+    if (last) mandati.Last(); else mandati.First();
+    return abiIst.AsString();
+}
+
+}  // namespace
+
+WriteOutcome WriteCbi(ListContext& context) {
+    const RunValues& run = context.run;
+    RecordFile& out = *context.files.single;
+
+    platform::TextFileWriter log(run.logFileName);
+    log.WriteLine("Mandati Scartati");
+
+    platform::Dataset& mandati = context.data.mandati.Data();
+    const CbiFields fields(mandati);
+    CbiFlow flow{run, {}, platform::FormatDateTime("ddmmyy", platform::Today()), 0, {}};
+    const bool anyListed = !run.mandatoIds.Empty();
+    if (anyListed) {
+        flow.abi = EdgeAbi(mandati, fields.abiIst, false);
+        out.WriteRecord(RenderRecord(kHeader, flow));
+    }
+
+    bool discarded = false;
+    context.data.mandati.ForEachListed(run.mandatoIds, [&](platform::Dataset&) {
+        ++flow.dispositions;
+        flow.total += platform::Currency::FromDouble(fields.importo.AsFloat());
+        CbiDisposition disposition{run, fields, flow.dispositions,
+                                   LookupPaymentMethod(context.data.tables, fields.modPagam.AsInteger())};
+        if (disposition.paymentCode == kDiscardCode) {
+            log.WriteLine("Codice: " + fields.codMov.AsString() + " data: " + fields.dataEmissione.AsString());
+            discarded = true;
+            return;
+        }
+        out.WriteRecord(RenderRecord(kDisposition, disposition));
+        if (!disposition.Cash()) out.WriteRecord(RenderRecord(kBankCoordinates, disposition));
+        for (const DispositionLayout* layout : {&kOrderingParty, &kBeneficiary, &kBeneficiaryAddress, &kReason, &kClosing}) {
+            out.WriteRecord(RenderRecord(*layout, disposition));
+        }
+    });
+
+    if (anyListed) {
+        flow.abi = EdgeAbi(mandati, fields.abiIst, true);
+        out.WriteRecord(RenderRecord(kTrailer, flow));
+    }
+
+    if (!discarded) log.WriteLine("<nessun Mandato scartato>");
+    log.Close();
+    if (discarded) context.ui.OpenInTextEditor(run.logFileName);
+    return WriteOutcome::Success;
+}
+
+std::vector<LayoutShape> CbiLayoutShapes() {
+    return {ShapeOf(kHeader), ShapeOf(kDisposition), ShapeOf(kBankCoordinates), ShapeOf(kOrderingParty),
+            ShapeOf(kBeneficiary), ShapeOf(kBeneficiaryAddress), ShapeOf(kReason), ShapeOf(kClosing),
+            ShapeOf(kTrailer)};
+}
+
+}  // namespace bankexport

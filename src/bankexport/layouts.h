@@ -1,0 +1,60 @@
+#pragma once
+// The writers of every bank mode, one module per layout. Each module also
+// lists the shapes of its record tables so that one test checks them all
+// against their record lengths.
+#include <vector>
+
+#include "bankexport/order_writer.h"
+#include "bankexport/record_layout.h"
+
+namespace bankexport {
+
+using LayoutShapesFn = std::vector<LayoutShape> (*)();
+
+// Ministry standard treasury layout, 800-character records (layout_miur*.cpp).
+void PrepareMiurStandard(ListContext& context);       // mode "1"
+WriteOutcome WriteMiurStandard(ListContext& context);
+void PrepareVerona(ListContext& context);             // mode "8"
+WriteOutcome WriteVerona(ListContext& context);
+void PrepareMarca(ListContext& context);              // mode "9"
+WriteOutcome WriteMarca(ListContext& context);
+void PrepareBccEuganea(ListContext& context);         // mode "10"
+WriteOutcome WriteBccEuganea(ListContext& context);
+void PrepareBccTerraOtranto(ListContext& context);    // mode "11"
+WriteOutcome WriteBccTerraOtranto(ListContext& context);
+void PrepareMiurIbanTracc(ListContext& context);      // mode "14"
+WriteOutcome WriteMiurIbanTracc(ListContext& context);
+std::vector<LayoutShape> MiurLayoutShapes();
+
+// Veneto Banca and CARICA, 400-character records (layout_veneto_carica*.cpp).
+void PrepareVenetoBanca(ListContext& context);        // mode "12"
+WriteOutcome WriteVenetoBanca(ListContext& context);
+void PrepareCarica(ListContext& context);             // mode "13"
+WriteOutcome WriteCarica(ListContext& context);
+std::vector<LayoutShape> VenetoCaricaLayoutShapes();
+
+// Intesa, 400-character records (layout_intesa.cpp).
+WriteOutcome WriteIntesa(ListContext& context);       // mode "2"
+std::vector<LayoutShape> IntesaLayoutShapes();
+
+// Unicredit, 100-character records (layout_unicredit*.cpp).
+WriteOutcome WriteUnicredit(ListContext& context);    // mode "3"
+std::vector<LayoutShape> UnicreditLayoutShapes();
+
+// MPS, 600-character records (layout_mps*.cpp).
+WriteOutcome WriteMps(ListContext& context);          // mode "4"
+std::vector<LayoutShape> MpsLayoutShapes();
+
+// BancaRoma, 500/400-character records (layout_bancaroma*.cpp).
+WriteOutcome WriteBancaRoma(ListContext& context);    // mode "5"
+std::vector<LayoutShape> BancaRomaLayoutShapes();
+
+// SanPaolo, 800/867-character records (layout_sanpaolo*.cpp).
+WriteOutcome WriteSanPaolo(ListContext& context);     // mode "6"
+std::vector<LayoutShape> SanPaoloLayoutShapes();
+
+// CBI credit-transfer flow, 120-character records, discard log (layout_cbi.cpp).
+WriteOutcome WriteCbi(ListContext& context);          // mode "7"
+std::vector<LayoutShape> CbiLayoutShapes();
+
+}  // namespace bankexport

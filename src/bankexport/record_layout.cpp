@@ -1,0 +1,55 @@
+#include "bankexport/record_layout.h"
+
+#include <stdexcept>
+
+#include "bankexport/export_utils.h"
+
+namespace bankexport {
+
+std::string LayoutFaults(const LayoutShape& shape) {
+    std::string faults;
+    auto fault = [&](const std::string& text) { faults += shape.name + ": " + text + "\n"; };
+    int expected = 1;
+    for (const FieldShape& field : shape.fields) {
+        const std::string at = "field at " + std::to_string(field.position);
+        if (field.length <= 0) fault(at + " has length " + std::to_string(field.length));
+        if (field.position != expected) {
+            fault(at + " should start at " + std::to_string(expected));
+        }
+        if (field.pad == Pad::None && field.literal &&
+            CharCount(field.literalText) != static_cast<size_t>(field.length)) {
+            fault(at + " holds \"" + field.literalText + "\", not " + std::to_string(field.length) +
+                  " characters");
+        }
+        expected = field.position + field.length;
+    }
+    if (expected - 1 != shape.length) {
+        fault("fields end at " + std::to_string(expected - 1) + ", the record is " +
+              std::to_string(shape.length) + " characters");
+    }
+    return faults;
+}
+
+void CheckLayout(const LayoutShape& shape) {
+    const std::string faults = LayoutFaults(shape);
+    if (!faults.empty()) throw std::logic_error(faults);
+}
+
+void AppendField(std::string& record, std::string_view value, int length, Pad pad,
+                 const std::string& layoutName, int position) {
+    switch (pad) {
+        case Pad::None:
+            if (CharCount(value) != static_cast<size_t>(length)) {
+                throw std::logic_error(layoutName + ": field at " + std::to_string(position) + " got \"" +
+                                       std::string(value) + "\" for " + std::to_string(length) +
+                                       " characters");
+            }
+            record += value;
+            return;
+        case Pad::Z: record += PadField(value, length, '0', PadSide::Left); return;
+        case Pad::S: record += PadField(value, length, ' ', PadSide::Right); return;
+        case Pad::SL: record += PadField(value, length, ' ', PadSide::Left); return;
+    }
+}
+
+}  // namespace bankexport

@@ -1,0 +1,118 @@
+#pragma once
+// Fixed-width bank records as declarative tables.
+//
+// A record kind is one table of fields {position, length, padding, content},
+// written in the same order and with the same numbers as the bank's own
+// description of the record, so that a reader can tick the code off against
+// it line by line:
+//
+//   const RecordLayout<IntesaOrder> kSummary{"Intesa, record 0", 400, {
+//       {1,  5, Pad::Z, [](const IntesaOrder& o) { return o.run.instituteId; }},
+//       {31, 7, Pad::None, "0000000"},
+//       {93, 307, Pad::S, kBlank},
+//       ...
+//   }};
+//   file.WriteRecord(RenderRecord(kSummary, order));
+//
+// Content is either a literal or a function of the record's source (any type
+// the layout chooses: the current order, the list, the run values...).
+// Positions are 1-based. Every field is cut to its length when longer and
+// padded as its code says (PadField); Pad::None means the content already has
+// the exact length (a literal or a one-character code), anything else is a
+// programming error.
+//
+// CheckLayout (and LayoutFaults, for tests) verify a table against its record
+// length: the first field starts at 1, every field starts where the previous
+// one ended, lengths are positive, the lengths add up to the record length, and
+// every Pad::None literal has exactly its length.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace bankexport {
+
+enum class Pad {
+    None,  // exact content (no padding code in the bank's table)
+    Z,     // "Z": zeros on the left
+    S,     // "S": spaces on the right
+    SL,    // "SL": spaces on the left (right-aligned text)
+};
+
+// An empty literal: with Pad::S a run of spaces, with Pad::Z a run of zeros.
+inline const std::string kBlank;
+
+template <class Source>
+struct LayoutField {
+    int position = 0;
+    int length = 0;
+    Pad pad = Pad::None;
+    std::variant<std::string, std::function<std::string(const Source&)>> content;
+};
+
+template <class Source>
+struct RecordLayout {
+    std::string name;  // shown in faults: "Intesa, record 0"
+    int length = 0;
+    std::vector<LayoutField<Source>> fields;
+};
+
+// The shape of a table without its content functions: what the checks read.
+struct FieldShape {
+    int position = 0;
+    int length = 0;
+    Pad pad = Pad::None;
+    bool literal = false;
+    std::string literalText;
+};
+
+struct LayoutShape {
+    std::string name;
+    int length = 0;
+    std::vector<FieldShape> fields;
+};
+
+template <class Source>
+LayoutShape ShapeOf(const RecordLayout<Source>& layout) {
+    LayoutShape shape{layout.name, layout.length, {}};
+    shape.fields.reserve(layout.fields.size());
+    for (const auto& field : layout.fields) {
+        FieldShape f{field.position, field.length, field.pad, false, {}};
+        if (const auto* text = std::get_if<std::string>(&field.content)) {
+            f.literal = true;
+            f.literalText = *text;
+        }
+        shape.fields.push_back(std::move(f));
+    }
+    return shape;
+}
+
+// Every fault of the table, one line each ("" when the table is sound).
+std::string LayoutFaults(const LayoutShape& shape);
+// Throws std::logic_error with LayoutFaults when the table is not sound.
+void CheckLayout(const LayoutShape& shape);
+template <class Source>
+void CheckLayout(const RecordLayout<Source>& layout) { CheckLayout(ShapeOf(layout)); }
+
+// Appends one field, padded or cut to its length (lengths in characters).
+// Throws std::logic_error when a Pad::None value has not exactly the length.
+void AppendField(std::string& record, std::string_view value, int length, Pad pad,
+                 const std::string& layoutName, int position);
+
+template <class Source>
+std::string RenderRecord(const RecordLayout<Source>& layout, const Source& source) {
+    std::string record;
+    record.reserve(static_cast<size_t>(layout.length) + 16);
+    for (const auto& field : layout.fields) {
+        if (const auto* text = std::get_if<std::string>(&field.content)) {
+            AppendField(record, *text, field.length, field.pad, layout.name, field.position);
+        } else {
+            const std::string value = std::get<1>(field.content)(source);
+            AppendField(record, value, field.length, field.pad, layout.name, field.position);
+        }
+    }
+    return record;
+}
+
+}  // namespace bankexport

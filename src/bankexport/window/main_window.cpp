@@ -1,0 +1,184 @@
+#include "bankexport/window/main_window.h"
+
+#include <algorithm>
+#include <exception>
+#include <set>
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app_version.h"
+#include "platform/datetime.h"
+#include "platform/errors.h"
+#include "platform/qt/qt_ui.h"
+
+namespace bankexport {
+namespace {
+
+QString Text(const std::string& utf8) { return platform::ToQString(utf8); }
+
+std::string VersionText() {
+    return "Versione: " + std::to_string(KV_VERSION_MAJOR) + "." + std::to_string(KV_VERSION_MINOR) + "." +
+           std::to_string(KV_VERSION_PATCH);
+}
+
+}  // namespace
+
+TfmExpBancheMain::TfmExpBancheMain(const std::string& modeArgument, const SessionPaths& paths, QWidget* parent)
+    : QWidget(parent), modeArgument_(modeArgument) {
+    setObjectName("fmExpBancheMain");
+    setWindowTitle("Esportazione tracciati per le banche");
+    setFixedSize(529, 352);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* paPannelloGenerale = new QWidget(this);
+    paPannelloGenerale->setObjectName("paPannelloGenerale");
+    auto* general = new QVBoxLayout(paPannelloGenerale);
+    laInformation = new QLabel(paPannelloGenerale);
+    laInformation->setObjectName("laInformation");
+    Label1 = new QLabel(paPannelloGenerale);
+    Label1->setObjectName("Label1");
+    Label1->setWordWrap(true);
+    grDistinte = new QTableWidget(paPannelloGenerale);
+    grDistinte->setObjectName("grDistinte");
+    grDistinte->setColumnCount(3);
+    grDistinte->setHorizontalHeaderLabels({"Progressivo Distinta", "Data", "Istituto Cassiere"});
+    grDistinte->setColumnWidth(0, 100);
+    grDistinte->setColumnWidth(2, 300);
+    grDistinte->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grDistinte->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grDistinte->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grDistinte->verticalHeader()->setVisible(false);
+    general->addWidget(laInformation);
+    general->addWidget(Label1);
+    general->addWidget(grDistinte, 1);
+    layout->addWidget(paPannelloGenerale, 1);
+
+    auto* paPannelloPulsanti = new QWidget(this);
+    paPannelloPulsanti->setObjectName("paPannelloPulsanti");
+    paPannelloPulsanti->setFixedHeight(56);
+    auto* buttons = new QGridLayout(paPannelloPulsanti);
+    buttons->setContentsMargins(8, 2, 8, 2);
+    laIdentificativo = new QLabel(paPannelloPulsanti);
+    laIdentificativo->setObjectName("laIdentificativo");
+    edIdentificativo = new QLineEdit(paPannelloPulsanti);
+    edIdentificativo->setObjectName("edIdentificativo");
+    edIdentificativo->setMaxLength(8);
+    laIdentificativoEnte = new QLabel("Identificativo Ente", paPannelloPulsanti);
+    laIdentificativoEnte->setObjectName("laIdentificativoEnte");
+    edIdentificativoEnte = new QLineEdit(paPannelloPulsanti);
+    edIdentificativoEnte->setObjectName("edIdentificativoEnte");
+    edIdentificativoEnte->setMaxLength(8);
+    buEsporta = new QPushButton("Confeziona Dati", paPannelloPulsanti);
+    buEsporta->setObjectName("buEsporta");
+    laVersione = new QLabel(paPannelloPulsanti);
+    laVersione->setObjectName("laVersione");
+    QFont small = laVersione->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    laVersione->setFont(small);
+    buttons->addWidget(laIdentificativo, 0, 0);
+    buttons->addWidget(edIdentificativo, 1, 0);
+    buttons->addWidget(laIdentificativoEnte, 0, 1);
+    buttons->addWidget(edIdentificativoEnte, 1, 1);
+    buttons->setColumnStretch(2, 1);
+    buttons->addWidget(buEsporta, 0, 3);
+    buttons->addWidget(laVersione, 1, 3, Qt::AlignRight);
+    layout->addWidget(paPannelloPulsanti);
+
+    edIdentificativo->installEventFilter(this);
+    edIdentificativoEnte->installEventFilter(this);
+    connect(buEsporta, &QPushButton::clicked, this, [this] { buEsportaClick(); });
+
+    ui_ = std::make_unique<platform::QtUi>(this, laInformation);
+    exporter_ = std::make_unique<BankExporter>(modeArgument_, *ui_, paths);
+    FormCreate();
+}
+
+TfmExpBancheMain::~TfmExpBancheMain() = default;
+
+void TfmExpBancheMain::FormCreate() {
+    laInformation->setText(kReadyText);
+    Label1->setText(kHelpText);
+    laVersione->setText(Text(VersionText()));
+    ShapeIdentifierEdits();
+    try {
+        exporter_->Open(platform::Today());
+    } catch (const std::exception& error) {
+        ui_->ShowError(error.what());
+    }
+    FillGrid();
+}
+
+void TfmExpBancheMain::FillGrid() {
+    const std::vector<OfferedList>& lists = exporter_->OfferedLists();
+    grDistinte->setRowCount(static_cast<int>(lists.size()));
+    for (size_t row = 0; row < lists.size(); ++row) {
+        const OfferedList& list = lists[row];
+        const int r = static_cast<int>(row);
+        grDistinte->setItem(r, 0, new QTableWidgetItem(QString::number(list.number)));
+        grDistinte->setItem(r, 1, new QTableWidgetItem(list.date ? Text(platform::DateToStr(*list.date)) : QString()));
+        grDistinte->setItem(r, 2, new QTableWidgetItem(Text(list.bank)));
+    }
+}
+
+void TfmExpBancheMain::ShapeIdentifierEdits() {
+    const IdentifierShape shape = exporter_->Shape();
+    laIdentificativo->setText(Text(shape.first.label));
+    edIdentificativo->setMaxLength(shape.first.maxLength);
+    laIdentificativoEnte->setText(Text(shape.second.label));
+    edIdentificativoEnte->setMaxLength(shape.second.maxLength);
+    if (shape.second.width > 0) edIdentificativoEnte->setFixedWidth(shape.second.width);
+    laIdentificativoEnte->setVisible(shape.second.visible);
+    edIdentificativoEnte->setVisible(shape.second.visible);
+}
+
+void TfmExpBancheMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    const auto [first, second] = exporter_->SavedIdentifiers();
+    edIdentificativo->setText(Text(first));
+    edIdentificativoEnte->setText(Text(second));
+}
+
+bool TfmExpBancheMain::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == edIdentificativo || watched == edIdentificativoEnte) && event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (!typed.isEmpty()) {
+            const char32_t character = typed.toUcs4().value(0);
+            if (!IdentifierKeyAccepted(modeArgument_, character)) return true;  // swallowed
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::vector<int> TfmExpBancheMain::SelectedRows() const {
+    std::set<int> rows;
+    for (const QModelIndex& index : grDistinte->selectionModel()->selectedRows()) rows.insert(index.row());
+    return {rows.begin(), rows.end()};
+}
+
+void TfmExpBancheMain::buEsportaClick() {
+    ExportOutcome outcome = ExportOutcome::Stopped;
+    try {
+        outcome = exporter_->Export(SelectedRows(), platform::FromQString(edIdentificativo->text()),
+                                    platform::FromQString(edIdentificativoEnte->text()));
+    } catch (const std::exception& error) {
+        ui_->ShowError(error.what());
+        return;
+    }
+    if (outcome != ExportOutcome::Stopped) close();
+}
+
+}  // namespace bankexport

@@ -1,0 +1,72 @@
+// Every record table of every bank mode against its record length, and the
+// checks themselves on tables that are wrong on purpose.
+#include <gtest/gtest.h>
+
+#include "bankexport/bank_modes.h"
+#include "bankexport/record_layout.h"
+
+namespace bankexport {
+namespace {
+
+TEST(LayoutTables, EveryModeTableFitsItsRecordLength) {
+    for (const BankMode& mode : BankModes()) {
+        for (const LayoutShape& shape : mode.layoutShapes()) {
+            EXPECT_EQ(LayoutFaults(shape), "") << "mode " << mode.argument;
+        }
+    }
+}
+
+TEST(LayoutTables, ModesTwoAndSevenDeclareTheirRecords) {
+    EXPECT_EQ(FindBankMode("2")->layoutShapes().size(), 2u);
+    EXPECT_EQ(FindBankMode("7")->layoutShapes().size(), 9u);
+    for (const LayoutShape& shape : FindBankMode("2")->layoutShapes()) EXPECT_EQ(shape.length, 400);
+    for (const LayoutShape& shape : FindBankMode("7")->layoutShapes()) EXPECT_EQ(shape.length, 120);
+}
+
+struct Faulty {
+    const char* what;
+    LayoutShape shape;
+    const char* expectedFault;
+};
+
+TEST(LayoutTables, FaultsAreFound) {
+    const std::vector<Faulty> cases = {
+        {"gap", {"t", 10, {{1, 4, Pad::Z, false, ""}, {6, 5, Pad::S, false, ""}}}, "should start at 5"},
+        {"overlap", {"t", 10, {{1, 6, Pad::Z, false, ""}, {6, 5, Pad::S, false, ""}}}, "should start at 7"},
+        {"short", {"t", 10, {{1, 4, Pad::Z, false, ""}, {5, 5, Pad::S, false, ""}}}, "fields end at 9"},
+        {"literal", {"t", 4, {{1, 4, Pad::None, true, "000"}}}, "not 4 characters"},
+        {"empty field", {"t", 4, {{1, 0, Pad::S, false, ""}, {1, 4, Pad::S, false, ""}}}, "has length 0"},
+    };
+    for (const Faulty& c : cases) {
+        EXPECT_NE(LayoutFaults(c.shape).find(c.expectedFault), std::string::npos) << c.what << ": "
+                                                                                   << LayoutFaults(c.shape);
+        EXPECT_THROW(CheckLayout(c.shape), std::logic_error) << c.what;
+    }
+}
+
+struct Sample {
+    std::string name;
+    std::string text;
+};
+
+TEST(LayoutTables, RenderPadsCutsAndKeepsLiterals) {
+    const RecordLayout<Sample> layout{"sample", 20, {
+        {1, 2, Pad::None, "AB"},
+        {3, 5, Pad::Z, [](const Sample& s) { return s.name; }},
+        {8, 6, Pad::S, [](const Sample& s) { return s.text; }},
+        {14, 6, Pad::SL, [](const Sample& s) { return s.text; }},
+        {20, 1, Pad::S, kBlank},
+    }};
+    CheckLayout(layout);
+    EXPECT_EQ(RenderRecord(layout, Sample{"42", "città"}), "AB00042città  città ");
+    EXPECT_EQ(RenderRecord(layout, Sample{"1234567", "a\r\nbcdefgh"}), "AB12345a  bcda  bcd ");
+}
+
+TEST(LayoutTables, ExactFieldWithAWrongValueIsAProgrammingError) {
+    const RecordLayout<Sample> layout{"sample", 2, {{1, 2, Pad::None, [](const Sample& s) { return s.name; }}}};
+    EXPECT_EQ(RenderRecord(layout, Sample{"ok", ""}), "ok");
+    EXPECT_THROW(RenderRecord(layout, Sample{"long", ""}), std::logic_error);
+}
+
+}  // namespace
+}  // namespace bankexport
