@@ -28,10 +28,13 @@ struct FormatSettings {
 // The settings in force for the whole process.
 FormatSettings& CurrentFormatSettings();
 
-// Fills the current settings from the user's locale (LC_NUMERIC, LC_TIME,
-// LC_MONETARY via localeconv/nl_langinfo); anything the locale leaves empty
-// keeps the Italian value. Returns the settings that were loaded, which are also
-// kept as the "saved locale" settings.
+// Fills the current settings from the user's locale (LC_NUMERIC, LC_TIME and
+// LC_MONETARY as the environment names them, read through nl_langinfo_l on a
+// locale object of their own, so the C library's global locale is left
+// alone); anything the locale leaves empty or the settings cannot express
+// keeps the Italian value, and the C/POSIX locale counts as saying nothing.
+// Returns the settings that were loaded, which are also kept as the "saved
+// locale" settings.
 const FormatSettings& ReloadFormatSettingsFromLocale();
 const FormatSettings& SavedLocaleFormatSettings();
 

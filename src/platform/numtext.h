@@ -1,7 +1,8 @@
 #pragma once
-// Number <-> text conversions with the behaviour of the host's platform
-// (see docs/number-and-date-text.md). All read CurrentFormatSettings() unless a
-// separator is passed explicitly.
+// Number <-> text conversions with the behaviour of the host's platform: the
+// files must come out byte for byte as the host's own tools wrote them. All
+// read CurrentFormatSettings() unless a separator is passed explicitly. The
+// conversions never depend on the C library's locale.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,7 +10,9 @@
 namespace platform {
 
 // General format, 15 significant digits, trailing zeros removed, no thousands
-// separator; scientific ("1E20", "1E-7") below exponent -5 or from exponent 15.
+// separator; scientific ("1E20", "1E-7", "1,5E-7") below exponent -5 or from
+// exponent 15. So 0.29 * 100 gives "29" and 0.1 + 0.2 gives "0,3" (this is not
+// the shortest round-trip text). Not finite: "NAN", "INF", "-INF".
 std::string FloatToStr(double value);
 std::string FloatToStr(double value, char decimalSeparator);
 
