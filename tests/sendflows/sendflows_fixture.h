@@ -100,7 +100,7 @@ public:
             ds.FieldByName("iEfbId").SetInteger(r.id);
             ds.FieldByName("Scuola").SetString("ZZEE00000X");
             ds.FieldByName("EsercizioFin").SetString("2024");
-            ds.FieldByName("AnnoScol").SetString("2023/2024");
+            ds.FieldByName("AnnoScol").SetString("2023");
             ds.FieldByName("Attivita").SetString(r.attivita);
             ds.FieldByName("FileName").SetString(archive_);
             ds.FieldByName("IdentificativoFlusso").SetString(r.identificativo);
