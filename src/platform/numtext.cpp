@@ -280,6 +280,8 @@ std::string FormatFloat(std::string_view picture, double value, char decimalSepa
     if (!std::isfinite(value)) return NonFiniteText(value);
     const std::vector<std::string_view> sections = PictureSections(picture);
     const Decimal15 decimal = ToDecimal15(value);
+    // More than 18 integer digits: the picture is ignored for the general form, as on the platform.
+    if (decimal.pointPos > 18) return FloatToStr(value, decimalSeparator);
     Picture p = ParsePicture(sections[0]);
     Fixed fixed = RoundDecimal(decimal, p.maxDecimals);
     // The negative section, when given, replaces the sign; the zero section is

@@ -28,7 +28,8 @@ const FloatCase kFloatCases[] = {
     {-3, "-3", "-3", "-3.00"},
     {0.29 * 100, "29", "29", "29.00"},
     {12.3456, "12,3456", "12.3456", "12.35"},
-    {1E20, "1E20", "1E20", "100000000000000000000.00"},
+    {1E20, "1E20", "1E20", "1E20"},  // beyond 18 integer digits the picture gives way
+    {1E17, "1E17", "1E17", "100000000000000000.00"},
     {1E-7, "1E-7", "1E-7", "0.00"},
     {0.1 + 0.2, "0,3", "0.3", "0.30"},
     {-1.005, "-1,005", "-1.005", "-1.01"},
@@ -67,7 +68,7 @@ TEST(FormatFloat, TwoDecimalsRoundHalfAwayFromZeroOnTheDecimalForm) {
         }
         ScopedFormatSettings italian(FormatSettings::Italian());
         std::string expected = c.twoDecimalsDot;
-        expected[expected.find('.')] = ',';
+        if (expected.find('.') != std::string::npos) expected[expected.find('.')] = ',';
         EXPECT_EQ(FormatFloat("0.00", c.value), expected) << c.value;
     }
 }
