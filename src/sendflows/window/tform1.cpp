@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -155,6 +156,7 @@ void TForm1::ShowState() {
     buOk_->setVisible(state.okVisible);
     if (startedUp_ && !sizeApplied_) {
         sizeApplied_ = true;
+        layout()->activate();  // the hidden console no longer counts in the minimum size
         resize(state.clientWidth, state.clientHeight);
         if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
     }

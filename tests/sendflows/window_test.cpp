@@ -1,0 +1,213 @@
+// The window: start-up per mode, the controls and their names, a console
+// button filling meResult, Ok as the default button, the masked password.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "platform/textfile.h"
+#include "sendflows/window/tform1.h"
+#include "sendflows_fixture.h"
+#include "support/scripted_ui.h"
+
+namespace sendflows {
+namespace {
+
+StartArguments Args(std::string mode, std::string flowId, std::string base, std::string operation) {
+    return StartArguments{std::move(mode), std::move(flowId), std::move(base), std::move(operation), ""};
+}
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "sendflows_window_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class Window : public sendflows_test::FlowServiceTest {
+protected:
+    Window() { App(); }
+
+    std::unique_ptr<TForm1> Open(StartArguments arguments) {
+        ServiceSettings settings;
+        settings.productionBaseUrl = settings.testBaseUrl = stub_.BaseUrl();
+        settings.caFile = sendflows_test::TestCertificate().cert;
+        settings.consoleFileFolder = "/cartella/flussi";
+        auto form = std::make_unique<TForm1>(std::move(arguments), settings, &ui_);
+        form->show();
+        for (int i = 0; i < 50 && !(form->StartedUp() && !pendingStart(*form)); ++i) QApplication::processEvents();
+        return form;
+    }
+    static bool pendingStart(TForm1& form) { return form.windowTitle().isEmpty() && form.isVisible(); }
+
+    template <typename T>
+    static T* Control(TForm1& form, const char* name) {
+        T* control = form.findChild<T*>(name);
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    static std::string Text(QLineEdit* edit) { return edit->text().toStdString(); }
+
+    test_support::ScriptedUi ui_;
+    sendflows_test::WorkingFolder folder_;
+};
+
+TEST_F(Window, TestModeShowsTheConsole) {
+    auto form = Open(Args("TEST", "", "", ""));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle().toStdString(), "TEST Flussi Bilancio");
+    EXPECT_TRUE(Control<QFrame>(*form, "paTest")->isVisible());
+    EXPECT_TRUE(Control<QFrame>(*form, "paLogin")->isVisible());
+    EXPECT_FALSE(Control<QPushButton>(*form, "buOk")->isVisible());
+    EXPECT_EQ(Control<QFrame>(*form, "paLogin")->height(), 122);
+    EXPECT_EQ(form->width(), 772);
+    EXPECT_EQ(form->height(), 698);
+    EXPECT_EQ(Text(Control<QLineEdit>(*form, "edAnnoFin")), "2022");
+    EXPECT_EQ(Text(Control<QLineEdit>(*form, "edAnnoScol")), "2022");
+    EXPECT_EQ(Text(Control<QLineEdit>(*form, "edMese")), "0");
+    EXPECT_EQ(Text(Control<QLineEdit>(*form, "edId")), "0");
+    for (const char* empty : {"edUserName", "edPassword", "edScuola", "edFile", "edAttivita"})
+        EXPECT_EQ(Text(Control<QLineEdit>(*form, empty)), "") << empty;
+    for (const ConsoleButton& button : ConsoleButtons())
+        EXPECT_EQ(Control<QPushButton>(*form, button.name)->text().toStdString(), button.caption);
+    EXPECT_EQ(Control<QPushButton>(*form, "bu2Liv")->text().toStdString(), "b21Liv");
+    EXPECT_EQ(Control<QPushButton>(*form, "Button2")->text().toStdString(), "Salva Lista Finanziamenti in cds");
+    EXPECT_EQ(Control<QToolButton>(*form, "sbFile")->text().toStdString(), "...");
+    EXPECT_EQ(Control<QLineEdit>(*form, "edPassword")->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(Control<QPushButton>(*form, "buOk")->isDefault());
+    EXPECT_EQ(form->Logic().BaseUrl(), stub_.BaseUrl());
+}
+
+TEST_F(Window, AConsoleButtonFillsTheMemoWithTheBody) {
+    stub_.AddRule(sendflows_test::Rule("GET", "stato-attivita/", sendflows_test::Answer("riga 1\r\nriga 2")));
+    stub_.AddRule(sendflows_test::Rule("GET", "exports/pianoConti", sendflows_test::Answer("{}", "HTTP/1.1 203 Altro")));
+    auto form = Open(Args("TEST", "", "", ""));
+    Control<QLineEdit>(*form, "edUserName")->setText("mario.rossi");
+    Control<QLineEdit>(*form, "edPassword")->setText("Segreta");
+    Control<QLineEdit>(*form, "edScuola")->setText("ZZEE00000X");
+    Control<QPushButton>(*form, "buStatoInvio")->click();
+    EXPECT_EQ(Control<QPlainTextEdit>(*form, "meResult")->toPlainText().toStdString(), "riga 1\nriga 2");
+    auto requests = stub_.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].ServicePath(),
+              "stato-attivita/flusso/FB/fornitore/VELT/versionesw/20230102/scuola/ZZEE00000X/annofinanziario/2022/"
+              "annoscolastico/2022");
+    EXPECT_EQ(requests[0].Header("Authorization"), "Basic bWFyaW8ucm9zc2k6U2VncmV0YQ==");
+
+    // A name changed in the window is sent with the next call; a 2xx other than 200 is told.
+    Control<QLineEdit>(*form, "edUserName")->setText("anna");
+    Control<QPushButton>(*form, "buPianoConti")->click();
+    EXPECT_EQ(Control<QPlainTextEdit>(*form, "meResult")->toPlainText().toStdString(), "{}");
+    EXPECT_EQ(stub_.Requests().back().Header("Authorization"), "Basic YW5uYTpTZWdyZXRh");
+    EXPECT_EQ(ui_.MessageTexts(), std::vector<std::string>{"Errore 203: HTTP/1.1 203 Altro"});
+
+    // An error keeps the memo's text.
+    Control<QPushButton>(*form, "Button1")->click();
+    EXPECT_EQ(Control<QPlainTextEdit>(*form, "meResult")->toPlainText().toStdString(), "{}");
+    ASSERT_EQ(ui_.Errors().size(), 1u);
+    EXPECT_EQ(ui_.Errors()[0], "HTTP/1.1 404 Not Found");
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(Window, ConsolePathsFollowTheEdits) {
+    stub_.AddRule(sendflows_test::Rule("", "", sendflows_test::Answer("ok")));
+    auto form = Open(Args("TEST", "", "", ""));
+    Control<QLineEdit>(*form, "edScuola")->setText("S");
+    Control<QLineEdit>(*form, "edAttivita")->setText("AP");
+    Control<QLineEdit>(*form, "edId")->setText("77");
+    Control<QLineEdit>(*form, "edFile")->setText(QString::fromStdString(folder_.Archive()));
+    const std::string lead = "/flusso/FB/fornitore/VELT/versionesw/20230102/scuola/S/annofinanziario/2022/";
+    struct Case {
+        const char* button;
+        const char* method;
+        std::string path;
+    } cases[] = {
+        {"buPA", "POST", "programma-annuale" + lead + "codiceattivita/AP/annoscolastico/2022"},
+        {"buGestionale", "POST", "gestionale-mensile" + lead + "codiceattivita/0/annoscolastico/2022"},
+        {"buConsuntivo", "POST", "consuntivo-annuale" + lead + "codiceattivita/AC/annoscolastico/2022"},
+        {"buDettElabFlusso", "GET", "esito-invio-dati" + lead + "annoscolastico/2022/progressivoflusso/77"},
+        {"buCancella", "DELETE", "elimina-flusso" + lead + "codiceattivita/AP/annoscolastico/2022"},
+        {"buPianoConti", "GET", "exports/pianoConti"},
+        {"bu1Liv", "GET", "exports/pianoContiPrimoLivello/annofinanziario/2022"},
+        {"bu2Liv", "GET", "exports/pianoContiSecondoLivello/annofinanziario/2022"},
+        {"bu3Liv", "GET", "exports/pianoContiTerzoLivello/annofinanziario/2022"},
+        {"Button1", "GET", "exports/listaFinanziamenti/annofinanziario/2022"},
+    };
+    for (const auto& c : cases) {
+        Control<QPushButton>(*form, c.button)->click();
+        ASSERT_FALSE(stub_.Requests().empty());
+        EXPECT_EQ(stub_.Requests().back().method, c.method) << c.button;
+        EXPECT_EQ(stub_.Requests().back().ServicePath(), c.path) << c.button;
+    }
+    EXPECT_EQ(stub_.Requests().size(), std::size(cases));
+    EXPECT_TRUE(ui_.Errors().empty());
+}
+
+TEST_F(Window, TheFileButtonOpensTheDialogOnTheFlowsFolder) {
+    auto form = Open(Args("TEST", "", "", ""));
+    ui_.File(std::string("/scelto/flusso.zip")).File(std::nullopt);
+    Control<QToolButton>(*form, "sbFile")->click();
+    EXPECT_EQ(Text(Control<QLineEdit>(*form, "edFile")), "/scelto/flusso.zip");
+    Control<QToolButton>(*form, "sbFile")->click();  // cancelled: the edit keeps its text
+    EXPECT_EQ(Text(Control<QLineEdit>(*form, "edFile")), "/scelto/flusso.zip");
+    ASSERT_EQ(ui_.FileRequests().size(), 2u);
+    EXPECT_EQ(ui_.FileRequests()[0].initialDir, "/cartella/flussi");
+}
+
+TEST_F(Window, ProductionModeShowsOnlyTheLogin) {
+    auto form = Open(Args("FB", "2", folder_.Base(), "ListaFinanziamenti"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle().toStdString(), "Login SIDI");
+    EXPECT_FALSE(Control<QFrame>(*form, "paTest")->isVisible());
+    EXPECT_TRUE(Control<QPushButton>(*form, "buOk")->isVisible());
+    EXPECT_EQ(form->width(), 380);
+    EXPECT_EQ(form->height(), 160);
+    EXPECT_TRUE(ui_.Messages().empty());
+    Control<QPushButton>(*form, "buAnnulla")->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(stub_.Requests().empty());
+}
+
+TEST_F(Window, ProductionOkRunsTheOperationAndCloses) {
+    stub_.AddRule(sendflows_test::Rule("POST", "", sendflows_test::Answer(R"({"esito":"OK","erroriBloccanti":[],"identificativo":9})")));
+    auto form = Open(Args("FB", "2", folder_.Base(), "Post"));
+    ASSERT_TRUE(form->isVisible());
+    Control<QLineEdit>(*form, "edUserName")->setText("mario.rossi");
+    Control<QLineEdit>(*form, "edPassword")->setText("Segreta");
+    Control<QPushButton>(*form, "buOk")->click();
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(stub_.Requests().size(), 1u);
+    platform::Dataset ds = folder_.Parameters();
+    ASSERT_TRUE(sendflows_test::GoTo(ds, 2));
+    EXPECT_EQ(ds.FieldByName("IdentificativoFlusso").AsString(), "9");
+}
+
+TEST_F(Window, ProductionStartUpWithoutParametersTellsAndCloses) {
+    auto form = Open(Args("FB", "2", folder_.Dir().MakeDir("vuota") + "/", "Post"));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(ui_.MessageTexts(), std::vector<std::string>{"File di configurazione non disponibile"});
+}
+
+TEST_F(Window, AutomaticLoginAtStartUp) {
+    stub_.AddRule(sendflows_test::Rule("GET", "esito-invio-dati/",
+                                       sendflows_test::Answer(R"({"theEsito":{"esito":"OK","errori":[]},"theListErroreFlusso":[]})")));
+    folder_.WriteHostCredentials("mario.rossi\r\nSegreta\r\n");
+    auto form = Open(Args("FB", "2", folder_.Base(), "EsitoInvioDati"));
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(stub_.Requests().size(), 1u);
+    EXPECT_FALSE(platform::FileExists(folder_.CredentialsPath()));
+}
+
+TEST_F(Window, AnyOtherModeClosesWithoutAWord) {
+    auto form = Open(Args("test", "2", folder_.Base(), "Post"));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(ui_.Log().empty());
+}
+
+}  // namespace
+}  // namespace sendflows
