@@ -1,5 +1,6 @@
 #include "miurexport/flow_files.h"
 
+#include "miurexport/final_accounts_archive.h"
 #include "miurexport/table_rules.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -194,10 +195,19 @@ void WriteFlowFile(const FlowFileLayout& layout, const FlowTable& table, platfor
 }
 
 void AddToArchive(const std::string& archivePath, const std::vector<std::string>& members, platform::Ui& ui) {
-    shared::TZip zip(ui);
-    zip.SetZipFileName(archivePath);
-    zip.SetFileList(members);
-    zip.Add();
+    // Opening creates an empty archive when there is none; should the add fail
+    // or be cancelled, that empty archive must not stay behind looking like a result.
+    const bool existed = platform::FileExists(archivePath);
+    try {
+        shared::TZip zip(ui);
+        zip.SetZipFileName(archivePath);
+        zip.SetFileList(members);
+        zip.Add();
+        ThrowIfArchiveCancelled(zip, archivePath);
+    } catch (...) {
+        if (!existed) platform::DeleteFileIfExists(archivePath);
+        throw;
+    }
 }
 
 void ReportPackageErrors(ExportState& state, const std::vector<std::string>& errors, const std::string& packageName,
