@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "bankexport/export_utils.h"
+#include "bankexport/list_plan.h"
 #include "bankexport/movements.h"
 #include "bankexport/writing_step.h"
 #include "platform/encoding.h"
@@ -212,47 +213,11 @@ ExportOutcome BankExporter::ExportLists(const std::vector<int>& selection) {
 }
 
 bool BankExporter::SetUpList(const OfferedList& offered, int index) {
-    run_.mandatoIds.Clear();
-    run_.reversaleIds.Clear();
-    run_.reversaliFileName.clear();
-    run_.mandatiFileName.clear();
-    run_.singleFileName.clear();
-
     platform::Dataset& distinte = data_.distinte;
     distinte.SetRecNo(offered.recNo);
     const platform::Field numberField = distinte.FieldByName("PROGRESSIVO_DISTINTA");
     const std::string numberText = numberField.AsString();
-    const Movements movements =
-        ReadMovements(distinte.FieldByName("MOV_DISTINTA").AsString(), numberText);
-
-    // File names: the list number in four characters ("12345" gives "1234").
-    const std::string listNumber = PadField(numberText, 4, '0', PadSide::Left);
-    switch (mode_->naming) {
-        case FileNaming::Single:
-            run_.singleFileName = "ReMa" + listNumber + ".txt";
-            run_.outputFiles.push_back(run_.singleFileName);
-            break;
-        case FileNaming::ManRev:
-        case FileNaming::ManRevWhenPresent: {
-            const bool always = mode_->naming == FileNaming::ManRev;
-            if (always || !movements.reversali.empty()) {
-                run_.reversaliFileName = "Rev" + listNumber + ".txt";
-                run_.outputFiles.push_back(run_.reversaliFileName);
-            }
-            if (always || !movements.mandati.empty()) {
-                run_.mandatiFileName = "Man" + listNumber + ".txt";
-                run_.outputFiles.push_back(run_.mandatiFileName);
-            }
-            break;
-        }
-    }
-
-    for (const MovementOrder& order : movements.mandati) {
-        if (!mode_->onlyNonNegativeOrders || order.HasNoNegativeAmount()) run_.mandatoIds.Add(order.IdText());
-    }
-    for (const MovementOrder& order : movements.reversali) {
-        if (!mode_->onlyNonNegativeOrders || order.HasNoNegativeAmount()) run_.reversaleIds.Add(order.IdText());
-    }
+    PlanList(*mode_, numberText, ReadMovements(distinte.FieldByName("MOV_DISTINTA").AsString(), numberText), run_);
 
     const ListInfo list{numberField.AsInteger(), OptionalDate(distinte.FieldByName("DATA_DISTINTA")), index};
     ListContext context{ui_, run_, data_, list, {}};
