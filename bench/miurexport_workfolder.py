@@ -130,7 +130,7 @@ def main():
     for pr in projects:
         # The surplus (aggregate 1) covers every commitment of the project.
         entrate.append({"ID_PROG": pr["ID_PROG"], "ID_IMPORTO": str(key), "COD_AGG": "1", "COD_VOCE": "1",
-                        "IMPORTO": "999999", "IMPORTO_PREVISIONE": "0", "ANNO_PREVISIONE": "0"})
+                        "IMPORTO": "50000", "IMPORTO_PREVISIONE": "0", "ANNO_PREVISIONE": "0"})
         key += 1
         entrate.append({"ID_PROG": pr["ID_PROG"], "ID_IMPORTO": str(key), "COD_AGG": "02", "COD_VOCE": "01",
                         "IMPORTO": amount(rng, 100, 5000), "IMPORTO_PREVISIONE": amount(rng, 0, 900),
