@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Runs the suite's main jobs in batch mode on the bundled sample data.
+# Runs the suite's main jobs in batch mode on the bundled sample data
+# (after scripts/setup.sh has built everything into build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
-bin=$root/build
-out=$(mktemp -d)
-echo "== cdstool: the sample flow-parameters dataset"
-"$bin/src/tools/cdstool" dump samples/datasets/sample.xml
-echo "Output folder: $out"
+build=${1:-build}
+
+echo "== cdstool: a sample client dataset"
+"$build/src/tools/cdstool" dump samples/datasets/sample.xml
+echo
+
+for job in sendflows miurexport miurexport-consuntivo bankexport; do
+  script=scripts/run-$job-sample.sh
+  if [ -x "$script" ]; then
+    echo "=================================================================="
+    "$script" "$build"
+    echo
+  fi
+done
