@@ -1,0 +1,197 @@
+// The export driver through the real program in batch mode: identifier and
+// selection checks, the default mode, the lists offered, file naming,
+// packaging, Banca.ini and the completion.
+#include <gtest/gtest.h>
+
+#include "bank_test_support.h"
+
+namespace {
+
+using namespace bank_test;
+
+Row Mandato(const std::string& id, const std::string& codMov) {
+    return {{"ID_MANDATO", id}, {"ESERCIZIO_FIN", "2024"}, {"COD_MOV", codMov}, {"IMPORTO", "10"}};
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class ExportDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.AddList(12, TodayPacketDate(), {1}, {});
+        folder.mandati.rows = {Mandato("1", "41")};
+    }
+
+    // Nothing was written anywhere: no order file, no delivery, no saved identifiers.
+    void ExpectNothingWritten() {
+        for (const std::string& name : BankFolder::FilesIn(folder.Temp().File("work"))) {
+            EXPECT_EQ(name.find("ReMa"), std::string::npos) << name;
+        }
+        EXPECT_TRUE(folder.DestFiles().empty());
+        EXPECT_TRUE(BankFolder::FilesIn(folder.InstallDir() + "usr/zel/xba").empty());
+    }
+
+    BankFolder folder;
+};
+
+struct CheckCase {
+    const char* what;
+    const char* mode;
+    std::vector<std::string> args;
+    const char* message;
+};
+
+TEST_F(ExportDriverTest, ChecksStopWithTheirMessageAndWriteNothing) {
+    const std::vector<CheckCase> cases = {
+        {"mode 2 without the body identifier", "2", {"--lists", "12", "--id", "123"},
+         "Attenzione!\r\nI campi identificativi sono obbligatori."},
+        {"mode 2 with a blank institute", "2", {"--lists", "12", "--id", "", "--id2", "7"},
+         "Attenzione!\r\nI campi identificativi sono obbligatori."},
+        {"mode 7 without the medium name", "7", {"--lists", "12", "--id", "AB1"},
+         "Attenzione!\r\nI campi identificativi sono obbligatori."},
+        {"mode 1 without the school identifier", "1", {"--lists", "12"},
+         "Attenzione!\r\nNon è stato specificato nessun identificativo scuola di riferimento per la banca."},
+        {"no list selected", "2", {"--id", "1", "--id2", "2"},
+         "Attenzione!\r\nNessuna distinta selezionata. Si prega di selezionare almeno una distinta da cui "
+         "estrarre i movimenti da trasmettere alla banca."},
+    };
+    for (const CheckCase& c : cases) {
+        const auto run = folder.Run(c.mode, c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.what << "\n" << run.err;
+        EXPECT_TRUE(Contains(run.err, std::string("ERROR\n") + c.message)) << c.what << "\n" << run.err;
+        EXPECT_FALSE(Contains(run.err, "completata")) << c.what;
+        ExpectNothingWritten();
+    }
+}
+
+TEST_F(ExportDriverTest, WithoutListsOfferedTheExportEndsWithItsMessage) {
+    BankFolder future;
+    future.AddList(3, PacketDateFromToday(1), {1}, {});
+    const auto run = future.Run("2", {"--id", "1", "--id2", "2"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_TRUE(Contains(run.err, "Attenzione!\r\nNon ci sono dati estrarre.")) << run.err;
+    EXPECT_TRUE(future.DestFiles().empty());
+}
+
+TEST_F(ExportDriverTest, TheDefaultModeExportsNothing) {
+    for (const char* mode : {"", "15", "02"}) {
+        const auto run = folder.Run(mode, {"--lists", "12", "--id", "12345678"});
+        EXPECT_EQ(run.exitCode, 1) << mode << "\n" << run.err;
+        EXPECT_FALSE(Contains(run.err, "ERROR")) << mode << "\n" << run.err;
+        ExpectNothingWritten();
+    }
+}
+
+TEST_F(ExportDriverTest, ListsDatedAfterTodayAreNotOffered) {
+    folder.AddList(13, PacketDateFromToday(1), {1}, {});
+    folder.AddList(14, PacketDateFromToday(-30), {1}, {});
+    auto run = folder.Run("2", {"--lists", "13", "--id", "1", "--id2", "2"});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_TRUE(Contains(run.err, "la distinta 13 non è tra quelle proposte")) << run.err;
+    ExpectNothingWritten();
+
+    run = folder.Run("2", {"--lists", "all", "--id", "1", "--id2", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ZipMembers(folder.Dest("intesa.zip")), (std::vector<std::string>{"ReMa0012.txt", "ReMa0014.txt"}));
+}
+
+TEST_F(ExportDriverTest, IdentifiersTheWindowWouldNotTakeAreRefused) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"--id", "12a", "--id2", "1"},     // letters in mode "2"
+        {"--id", "123456", "--id2", "1"},  // six characters for five
+        {"--id", "1", "--id2", "12345678"},
+    };
+    for (const auto& ids : refused) {
+        std::vector<std::string> args = {"--lists", "12"};
+        args.insert(args.end(), ids.begin(), ids.end());
+        const auto run = folder.Run("2", args);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        ExpectNothingWritten();
+    }
+    // Mode "7" takes any character.
+    EXPECT_EQ(folder.Run("7", {"--lists", "12", "--id", "A-b.", "--id2", "Nome supporto ok"}).exitCode, 0);
+}
+
+TEST_F(ExportDriverTest, CompletesSavesTheIdentifiersAndOpensTheFolder) {
+    auto run = folder.Run("2", {"--lists", "12", "--id", "123", "--id2", "4567"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Contains(run.err, "INFO\nEsportazione completata con successo")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "OPEN: " + folder.Temp().File("dest") + "/")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "STATUS: Creazione pacchetto \"intesa.zip\" in corso...")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "STATUS: Salvataggio files \"\" e \"\" in corso...")) << run.err;
+    const std::string settings = folder.Temp().Read("install/usr/zel/xba/Banca.ini");
+    EXPECT_TRUE(Contains(settings, "[Dati2]")) << settings;
+    EXPECT_TRUE(Contains(settings, "Identificativo=123")) << settings;
+    EXPECT_TRUE(Contains(settings, "IdentificativoEnte=4567")) << settings;
+
+    // The next run takes them from Banca.ini, and replaces the archive.
+    folder.AddList(20, TodayPacketDate(), {1}, {});
+    run = folder.Run("2", {"--lists", "20"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto records = ReadRecords(folder.Work("ReMa0020.txt"));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(FieldAt(records[0], 1, 12), "001230004567");
+    EXPECT_EQ(ZipMembers(folder.Dest("intesa.zip")), std::vector<std::string>{"ReMa0020.txt"});
+
+    // Another mode has its own section.
+    run = folder.Run("7", {"--lists", "20"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+}
+
+TEST_F(ExportDriverTest, ListNumbersOfFiveDigitsShareTheirFirstFour) {
+    folder.AddList(12345, TodayPacketDate(), {1}, {});
+    folder.AddList(12346, TodayPacketDate(), {2}, {});
+    folder.mandati.rows.push_back(Mandato("2", "42"));
+    const auto run = folder.Run("2", {"--lists", "12345,12346", "--id", "1", "--id2", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The second list overwrote the first's file; the archive holds it once.
+    const auto records = ReadRecords(folder.Work("ReMa1234.txt"));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(FieldAt(records[0], 17, 14), "00123460000042");
+    EXPECT_EQ(ZipMembers(folder.Dest("intesa.zip")), std::vector<std::string>{"ReMa1234.txt"});
+}
+
+TEST_F(ExportDriverTest, IdsWrittenWithLeadingZerosMatchTheirOrders) {
+    BankFolder zeros;
+    zeros.AddListWithMovements(9, TodayPacketDate(), MovementsXml({{"007"}}, {}));
+    zeros.mandati.rows = {Mandato("7", "70")};
+    const auto run = zeros.Run("2", {"--lists", "9", "--id", "1", "--id2", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadRecords(zeros.Work("ReMa0009.txt")).size(), 2u);
+}
+
+TEST_F(ExportDriverTest, ABrokenListStopsTheExportWithoutADelivery) {
+    folder.AddListWithMovements(30, TodayPacketDate(), "<MOVIMENTI><MANDATI>");
+    folder.Temp().Write("dest/intesa.zip", "old archive");
+    const auto run = folder.Run("2", {"--lists", "12,30", "--id", "1", "--id2", "2"});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_TRUE(Contains(run.err, "Distinta 30")) << run.err;
+    EXPECT_EQ(folder.Temp().Read("dest/intesa.zip"), "old archive");
+    EXPECT_TRUE(BankFolder::FilesIn(folder.InstallDir() + "usr/zel/xba").empty());
+}
+
+TEST_F(ExportDriverTest, AMissingOrderFieldLeavesNoHalfWrittenFile) {
+    folder.mandati.columns.erase(std::remove_if(folder.mandati.columns.begin(), folder.mandati.columns.end(),
+                                                [](const Column& c) { return c.name == "CAB_BEN"; }),
+                                 folder.mandati.columns.end());
+    const auto run = folder.Run("2", {"--lists", "12", "--id", "1", "--id2", "2"});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_TRUE(Contains(run.err, "CAB_BEN")) << run.err;
+    ExpectNothingWritten();
+}
+
+TEST_F(ExportDriverTest, WithoutADestinationBatchModeStops) {
+    const auto run = folder.RunWithoutDest("2", {"--lists", "12", "--id", "1", "--id2", "2"});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_TRUE(folder.DestFiles().empty());
+}
+
+TEST_F(ExportDriverTest, AMissingInputFileIsAnError) {
+    folder.datiIstituto.write = false;
+    const auto run = folder.Run("2", {"--lists", "12", "--id", "1", "--id2", "2"});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_TRUE(Contains(run.err, "DATI_ISTITUTO.xml")) << run.err;
+    ExpectNothingWritten();
+}
+
+}  // namespace
