@@ -2,8 +2,6 @@
 // mode, on copies of the sample working folder.
 #include <gtest/gtest.h>
 
-#include <zip.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -84,7 +82,7 @@ TEST_F(FinalAccountsExport, WritesEveryFileOfTheSampleAndPacksThemInOrder) {
     for (const std::string& member : kPackedInOrder)
         EXPECT_EQ(ArchiveMember(Archive(), member), folder.Read(member)) << member;
     // Only the archive goes to the destination folder; no working copy is left there.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dest.Path()), {}), 1);
+    EXPECT_EQ(mx_test::FolderEntries(dest.Path()), (std::vector<std::string>{"vidcons2011.zip"}));
 }
 
 TEST_F(FinalAccountsExport, TheSampleShowsTheFileRules) {
@@ -229,18 +227,8 @@ TEST_F(FinalAccountsExport, EmptyMovementDatasetsStillGiveAPackedEmptyFile) {
 }
 
 TEST_F(FinalAccountsExport, AnArchiveAlreadyPresentIsReplacedNotUpdated) {
-    // An earlier export of the same year with a member the new one does not have.
-    ASSERT_EQ(Run().exitCode, 0);
-    {
-        int error = 0;
-        zip_t* archive = zip_open(Archive().c_str(), 0, &error);
-        ASSERT_NE(archive, nullptr);
-        zip_source_t* source = zip_source_buffer(archive, "old", 3, 0);
-        ASSERT_GE(zip_file_add(archive, "vecchio.txt", source, ZIP_FL_ENC_UTF_8), 0);
-        ASSERT_EQ(zip_close(archive), 0);
-    }
-    folder.SetMovements("C_MODLE_RIT.xml", {});
-
+    // An earlier archive of the same year, with a member the new one does not have.
+    mx_test::BuildArchive(Archive(), {{"vecchio.txt", "old"}, {"c_modle.txt", "old"}});
     const auto run = Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ArchiveMembers(Archive()), kPackedInOrder);
@@ -273,7 +261,7 @@ TEST_F(FinalAccountsExport, AFailedExportLeavesTheArchiveAlreadyPresentAsItWas) 
         const auto run = RunFinalAccounts(work.Path(), out.Path());
         EXPECT_NE(run.exitCode, 0) << run.err;
         EXPECT_EQ(out.Read("vidcons2011.zip"), earlier);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.Path()), {}), 1);
+        EXPECT_EQ(mx_test::FolderEntries(out.Path()), (std::vector<std::string>{"vidcons2011.zip"}));
     }
 }
 

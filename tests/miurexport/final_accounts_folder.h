@@ -5,6 +5,7 @@
 // every test that uses it; a test replaces the datasets its case is about.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_program.h"
@@ -56,6 +57,12 @@ test_support::ProgramResult RunFinalAccounts(const std::string& folder, const st
                                              const std::vector<std::string>& extra = {});
 // `miurexport 4 --batch --archive ARCHIVE` in `folder`.
 test_support::ProgramResult RunStaffCostRegeneration(const std::string& folder, const std::string& archive);
+
+// Writes an archive with these members, stored in this order under these
+// names (any name: "../evil.txt" too).
+void BuildArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members);
+// The names in a folder, sorted.
+std::vector<std::string> FolderEntries(const std::string& path);
 
 // The fields of one record line ("a|b|" gives a, b).
 std::vector<std::string> RecordFields(const std::string& line);
