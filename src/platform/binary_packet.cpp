@@ -16,7 +16,6 @@ namespace {
 constexpr int32_t kHeaderVersion = 1;
 constexpr int32_t kHeaderSecond = 18;
 constexpr int32_t kHeaderThird = 3;
-constexpr size_t kHeaderFixedSize = 24;
 
 // Field types (low 6 bits) and flags.
 enum : uint16_t {
@@ -41,6 +40,9 @@ enum : uint8_t { kStatusOriginal = 1, kStatusDeleted = 2 };
 enum : unsigned { kBitsValue = 0, kBitsNull = 1, kBitsUnchanged = 2 };
 
 constexpr size_t kBcdSize = 34;
+// Dates from 1/1/0001 to 31/12/9999, as day numbers counted from 1/1/0001 as day 1.
+constexpr int64_t kFirstDay = 1;
+constexpr int64_t kLastDay = 3652059;
 constexpr int kMaxNestingDepth = 16;
 
 // The field definitions of a nested table travel as a packet without records
@@ -230,7 +232,7 @@ struct PacketReader {
 
     FieldDef ReadFieldDescriptor(BinaryField& storage) {
         FieldDef def;
-        def.name = std::string(r.Bytes(r.U8("nome di campo"), "nome di campo"));
+        def.name = Cp1252ToUtf8(r.Bytes(r.U8("nome di campo"), "nome di campo"));
         storage.size = r.U16("descrizione di campo");
         const uint16_t type = r.U16("descrizione di campo");
         const uint16_t attributes = r.U16("descrizione di campo");
@@ -322,6 +324,10 @@ struct PacketReader {
         return def;
     }
 
+    [[noreturn]] void BadValue(const FieldDef& def, const std::string& value) {
+        r.Fail("valore " + value + " non valido per il campo \"" + def.name + "\"");
+    }
+
     void ReadValue(DatasetTable& table, uint32_t row, int f, const BinaryField& storage) {
         const FieldDef& def = table.fields[f];
         const char* what = def.name.c_str();
@@ -344,7 +350,10 @@ struct PacketReader {
                 case FieldType::Nested: {
                     if (depth >= kMaxNestingDepth) r.Fail("troppi livelli di tabelle annidate");
                     auto nested = ReadPacket(bytes, name, depth + 1);
+                    // Without definitions in the descriptor the first value gives them.
                     if (def.nested.empty()) table.fields[f].nested = nested->fields;
+                    if (!SameLayout(nested->fields, def.nested))
+                        r.Fail("la tabella annidata del campo \"" + def.name + "\" non corrisponde alla sua definizione");
                     table.SetNested(table.Row(row), f, std::move(nested));
                     break;
                 }
@@ -369,20 +378,25 @@ struct PacketReader {
             case kTypeBcd:
                 table.SetDouble(cells, f, storage.size == 8 ? r.F64(what) : BcdToDouble(r.Bytes(kBcdSize, what)));
                 break;
-            case kTypeDate: table.SetDouble(cells, f, static_cast<double>(r.I32(what) - kDateDelta)); break;
+            case kTypeDate: {
+                const int32_t day = r.I32(what);
+                if (day < kFirstDay || day > kLastDay) BadValue(def, std::to_string(day));
+                table.SetDouble(cells, f, static_cast<double>(day - kDateDelta));
+                break;
+            }
             case kTypeTime: {
                 const int32_t ms = r.I32(what);
-                table.SetDouble(cells, f, JoinDateTime(0, std::clamp<int64_t>(ms, 0, kMsPerDay - 1)));
+                if (ms < 0 || ms >= kMsPerDay) BadValue(def, std::to_string(ms));
+                table.SetDouble(cells, f, JoinDateTime(0, ms));
                 break;
             }
             case kTypeTimestamp: {
                 const double stamp = r.F64(what);
-                if (!std::isfinite(stamp) || std::fabs(stamp) > 1e18) {
-                    table.SetDouble(cells, f, 0);
-                    break;
-                }
+                if (!(stamp >= static_cast<double>(kFirstDay * kMsPerDay) &&
+                      stamp < static_cast<double>((kLastDay + 1) * kMsPerDay)))
+                    BadValue(def, std::to_string(stamp));
                 const int64_t ms = std::llround(stamp);
-                const int64_t days = ms >= 0 ? ms / kMsPerDay : -((-ms + kMsPerDay - 1) / kMsPerDay);
+                const int64_t days = ms / kMsPerDay;
                 table.SetDouble(cells, f, JoinDateTime(days - kDateDelta, ms - days * kMsPerDay));
                 break;
             }
@@ -500,8 +514,8 @@ void WriteUIntProperty(Writer& w, std::string_view name, uint16_t value) {
     w.U16(value);
 }
 
-void WriteVaryingProperty(Writer& w, std::string_view name, uint16_t type, uint16_t prefixSize,
-                          std::string_view value) {
+void WriteVaryingProperty(Writer& w, std::string_view name, uint16_t type, std::string_view value) {
+    const uint16_t prefixSize = value.size() <= UINT8_MAX ? 1 : (value.size() <= UINT16_MAX ? 2 : 4);
     w.ShortName(name);
     w.U16(prefixSize);
     w.U16(type | kFlagVarying);
@@ -677,7 +691,7 @@ void WriteTable(const DatasetTable& table, const std::vector<uint32_t>* rows, st
         const FieldDef& def = table.fields[f];
         const FieldLayout l = LayoutOf(def, table, f, rows);
         layouts.push_back(l);
-        w.ShortName(def.name);
+        w.ShortName(Utf8ToCp1252(def.name));
         w.U16(l.size);
         w.U16(static_cast<uint16_t>(l.type | (l.varying ? kFlagVarying : 0)));
         w.U16(def.required ? kAttrRequired : 0);
@@ -691,8 +705,8 @@ void WriteTable(const DatasetTable& table, const std::vector<uint32_t>* rows, st
         w.U16(static_cast<uint16_t>(hasWidth + hasDecimals + hasSubtype + hasDefs));
         if (hasWidth) WriteUIntProperty(w, "WIDTH", static_cast<uint16_t>(def.type == FieldType::Bcd ? def.size : l.width));
         if (hasDecimals) WriteUIntProperty(w, "DECIMALS", static_cast<uint16_t>(def.decimals));
-        if (hasSubtype) WriteVaryingProperty(w, "SUBTYPE", kTypeString, 1, subtype);
-        if (hasDefs) WriteVaryingProperty(w, kNestedDefsProperty, kTypeBytes, 4, DefsPacket(def.nested));
+        if (hasSubtype) WriteVaryingProperty(w, "SUBTYPE", kTypeString, subtype);
+        if (hasDefs) WriteVaryingProperty(w, kNestedDefsProperty, kTypeBytes, DefsPacket(def.nested));
     }
     w.U16(0);  // packet properties: no change log
     const size_t headerSize = w.Size() - start;

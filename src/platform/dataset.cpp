@@ -835,10 +835,8 @@ void Field::SetBytes(std::string_view value) const {
         d.RequireEditing(def);
         // A whole packet becomes the nested table; its fields must be this field's.
         Dataset packet = Dataset::LoadFromMemory(value, d.sourceName + ":" + def.name);
-        const auto& fields = packet.impl_->table->fields;
-        bool same = fields.size() == def.nested.size();
-        for (size_t i = 0; same && i < fields.size(); ++i) same = fields[i].type == def.nested[i].type;
-        if (!same) throw DatasetError("Il pacchetto assegnato al campo \"" + def.name + "\" ha campi diversi");
+        if (!SameLayout(packet.impl_->table->fields, def.nested))
+            throw DatasetError("Il pacchetto assegnato al campo \"" + def.name + "\" ha campi diversi");
         d.table->SetNested(d.editRow.data(), index_, packet.impl_->table->Copy(packet.impl_->order));
         return;
     }

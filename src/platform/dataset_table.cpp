@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "platform/encoding.h"
 #include "platform/errors.h"
 
 namespace platform {
@@ -82,6 +83,15 @@ const char* FieldTypeName(FieldType type) {
         case FieldType::Nested: return "nested";
     }
     return "string";
+}
+
+bool SameLayout(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].type != b[i].type || !SameTextAscii(a[i].name, b[i].name)) return false;
+        if (a[i].type == FieldType::Nested && !SameLayout(a[i].nested, b[i].nested)) return false;
+    }
+    return true;
 }
 
 void DatasetTable::SetFields(std::vector<FieldDef> defs) {

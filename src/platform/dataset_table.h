@@ -40,6 +40,10 @@ private:
 };
 
 enum class CellKind { Integer, Double, Text, Nested };
+
+// True when two field lists have the same names (ignoring case) and types,
+// nested tables included: rows of one can be stored under the other.
+bool SameLayout(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b);
 CellKind CellKindOf(FieldType type);
 
 

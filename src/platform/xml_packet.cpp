@@ -419,9 +419,24 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
     out += '"';
 }
 
+// Field names become attribute and element names of the rows: a name XML
+// cannot carry is refused rather than written into a packet no one can read.
+bool IsXmlName(std::string_view name) {
+    if (name.empty()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+        const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (!letter && (i == 0 || !other)) return false;
+    }
+    return true;
+}
+
 void WriteFieldDefs(const std::vector<FieldDef>& fields, std::string& out) {
     out += "<FIELDS>";
     for (const FieldDef& def : fields) {
+        if (!IsXmlName(def.name))
+            throw DatasetError("Il campo \"" + def.name + "\" ha un nome che non si può scrivere in un pacchetto XML");
         out += "<FIELD";
         AppendAttribute(out, "attrname", def.name);
         AppendAttribute(out, "fieldtype", FieldTypeName(def.type));

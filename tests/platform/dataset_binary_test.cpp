@@ -215,6 +215,35 @@ TEST_F(DatasetBinary, RoundTripKeepsValuesNullsAndEmptyTexts) {
     for (int f = 0; f < ds.FieldCount(); ++f) EXPECT_TRUE(back.FieldAt(f).IsNull()) << f;
 }
 
+TEST_F(DatasetBinary, FieldNamesAreInTheCodePageAndMustSuitXml) {
+    Dataset ds;
+    ds.Create({FieldDef::Integer("Quantit\xC3\xA0"), FieldDef::Text("con spazio", 3)});
+    const std::string b = ds.SaveToMemory(PacketFormat::Binary);
+    EXPECT_NE(b.find("\x08Quantit\xE0"), std::string::npos) << "Windows-1252 in the file";
+    Dataset back = Dataset::LoadFromMemory(b, "nomi.cds");
+    EXPECT_EQ(back.FieldDefAt(0).name, "Quantit\xC3\xA0");
+    // A name XML cannot carry is refused rather than written into a broken packet.
+    EXPECT_THROW(back.SaveToMemory(PacketFormat::Xml), DatasetError);
+}
+
+TEST_F(DatasetBinary, NestedValuesMustMatchTheirDefinition) {
+    Dataset ds = Dataset::LoadFromMemory(
+        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"R\" fieldtype=\"nested\"><FIELDS>"
+        "<FIELD attrname=\"V\" fieldtype=\"r8\"/></FIELDS></FIELD></FIELDS></METADATA>"
+        "<ROWDATA><ROW><R><ROWR V=\"1.5\"/></R></ROW></ROWDATA></DATAPACKET>",
+        "annidato.xml");
+    std::string b = ds.SaveToMemory(PacketFormat::Binary);
+    // The definitions say r8 (type 4); make them say i1 (type 1, size 1) while
+    // the value still carries an r8 table.
+    const size_t defs = b.find("FIELDDEFS");
+    ASSERT_NE(defs, std::string::npos);
+    const size_t v = b.find("\x01V", defs);
+    ASSERT_NE(v, std::string::npos);
+    b[v + 2] = 1;  // size low byte
+    b[v + 4] = 1;  // type low byte
+    EXPECT_THROW(Dataset::LoadFromMemory(b, "annidato.cds"), DatasetError);
+}
+
 TEST_F(DatasetBinary, EveryTruncationIsAClearError) {
     const std::string packet = HandBuiltPacket();
     for (size_t length = 0; length < packet.size(); ++length) {

@@ -1,0 +1,14 @@
+// libFuzzer target: the XML form of data packets.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/binary_packet.h"
+#include "dataset_fuzz_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (platform::HasBinaryPacketSignature(bytes)) return 0;  // the other target's inputs
+    if (!fuzz_support::CheckPacket(bytes)) std::abort();
+    return 0;
+}
