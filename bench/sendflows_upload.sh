@@ -10,27 +10,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=$(cd "${1:-build}" && pwd)
 size_mb=${2:-200}
-stub_pid=""
-work=$(mktemp -d)
-cleanup() {
-  if [ -n "$stub_pid" ]; then kill "$stub_pid" 2>/dev/null || true; wait "$stub_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$bin/src/sendflows/flowservice-stub" --make-cert "$work"
-head -c $((size_mb * 1024 * 1024)) /dev/urandom > "$work/flusso.zip"  # generated, never committed
-cat > "$work/script.json" <<'JSON'
-[{"path": "", "bodyJson": {"esito": "ACQUISITO", "erroriBloccanti": [], "identificativo": 1}}]
-JSON
+script=$(mktemp)
+printf '[{"path": "", "bodyJson": {"esito": "ACQUISITO", "erroriBloccanti": [], "identificativo": 1}}]' > "$script"
 # The stand-in counts the bodies without keeping them.
-"$bin/src/sendflows/flowservice-stub" --cert "$work/cert.pem" --key "$work/key.pem" --script "$work/script.json" \
-  --port-file "$work/port" --record "$work/requests.jsonl" --record-limit 0 > "$work/stub.log" 2>&1 &
-stub_pid=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-port=$(cat "$work/port")
-base="https://127.0.0.1:$port/FlussiFinanziariWS/rest/"
-printf '[Servizio]\nCollaudo=%s\nCertificatiCA=%s\n' "$base" "$work/cert.pem" > "$work/sendflows.ini"
+# shellcheck source=../src/sendflows/test_server/stub_session.sh
+source src/sendflows/test_server/stub_session.sh
+start_flowservice_stub "$bin" "$script" --record-limit 0
+rm -f "$script"
+head -c $((size_mb * 1024 * 1024)) /dev/urandom > "$work/flusso.zip"  # generated, never committed
 
 seconds() { awk '/Elapsed \(wall clock\)/ { n = split($NF, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' "$1"; }
 

@@ -8,15 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 bin=$(cd "${1:-build}" && pwd)
-stub_pid=""
-work=$(mktemp -d)
-cleanup() {
-  if [ -n "$stub_pid" ]; then kill "$stub_pid" 2>/dev/null || true; wait "$stub_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../src/sendflows/test_server/stub_session.sh
+source "$root/src/sendflows/test_server/stub_session.sh"
+start_flowservice_stub "$bin" "$root/samples/sendflows/flowservice-script.json"
 
-"$bin/src/sendflows/flowservice-stub" --make-cert "$work"
 cp -r "$root/samples/sendflows/base" "$work/base"
 mkdir -p "$work/flussi"
 python3 - "$work/flussi" <<'PY'
@@ -26,20 +21,6 @@ for name in ("viproann2024", "vidgest062024"):
         z.writestr("idtestata.txt", "ZZIC00000Z|2024|1|\r\n")
 PY
 sed -i "s|@WORKDIR@|$work|g" "$work/base/usr/zel/inviaFlusso.cds"
-
-"$bin/src/sendflows/flowservice-stub" --cert "$work/cert.pem" --key "$work/key.pem" \
-  --script "$root/samples/sendflows/flowservice-script.json" \
-  --port-file "$work/port" --record "$work/requests.jsonl" > "$work/stub.log" 2>&1 &
-stub_pid=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-[ -s "$work/port" ] || { echo "flowservice-stub did not start" >&2; cat "$work/stub.log" >&2; exit 2; }
-port=$(cat "$work/port")
-cat > "$work/sendflows.ini" <<INI
-[Servizio]
-Produzione=https://127.0.0.1:$port/FlussiFinanziariWS/rest/
-Collaudo=https://127.0.0.1:$port/FlussiFinanziariWS/rest/
-CertificatiCA=$work/cert.pem
-INI
 export XDG_CONFIG_HOME="$work/config"
 sendflows=("$bin/src/sendflows/sendflows")
 

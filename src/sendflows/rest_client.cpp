@@ -150,7 +150,10 @@ HttpAnswer RestClient::Post(const std::string& path, const std::string& fileName
     curl_mime_data_cb(part, static_cast<curl_off_t>(info.st_size), ReadUpload, SeekUpload, nullptr, file.get());
     curl_mime_filename(part, platform::ExtractFileName(fileName).c_str());
     curl_mime_type(part, kUploadContentType);
-    curl_mime_encoder(part, "binary");  // the part header Content-Transfer-Encoding: binary
+    // Said as a part header rather than with curl's "binary" encoder, whose
+    // small internal buffer makes a large upload several times slower.
+    curl_slist* partHeaders = curl_slist_append(nullptr, "Content-Transfer-Encoding: binary");
+    curl_mime_headers(part, partHeaders, 1);  // the part owns the list
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
     struct Detach {
         CURL* curl;
