@@ -35,18 +35,26 @@ int64_t LastMovementNumber(platform::Dataset& dataset) {
 void WriteRows(platform::TextFileWriter& file, platform::Dataset& rows, const char* yearField,
                const MovementFileLayout& layout, const std::string& lead, MovementNumbering& numbering) {
     numbering.StartDataset();
+    if (rows.IsEmpty()) return;  // a dataset without rows is not asked for its fields
+    // Looked up once: a field handle reads the current row.
+    const platform::Field year = rows.FieldByName(yearField);
+    const platform::Field number = rows.FieldByName(kMovementNumberField);
+    const platform::Field aggregate = rows.FieldByName(layout.aggregateField);
+    const platform::Field item = rows.FieldByName(layout.itemField);
+    const platform::Field name = rows.FieldByName("RAGSOCIALE");
+    const platform::Field description = rows.FieldByName("SCPRDESCL");
+    const platform::Field amount = rows.FieldByName("fmovvoiimporto");
     for (rows.First(); !rows.Eof(); rows.Next()) {
-        const platform::Field number = rows.FieldByName(kMovementNumberField);
         FlowRecord record;
         record.Raw(lead)
-            .Text(rows.FieldByName(yearField).AsString())
+            .Text(year.AsString())
             .Text(numbering.Number(number.AsInteger(), number.AsString()))
             .Text("")
-            .Text(rows.FieldByName(layout.aggregateField).AsString())
-            .Text(rows.FieldByName(layout.itemField).AsString())
-            .Text(rows.FieldByName("RAGSOCIALE").AsString())
-            .Text(rows.FieldByName("SCPRDESCL").AsString())
-            .Amount(rows.FieldByName("fmovvoiimporto").AsFloat());
+            .Text(aggregate.AsString())
+            .Text(item.AsString())
+            .Text(name.AsString())
+            .Text(description.AsString())
+            .Amount(amount.AsFloat());
         WriteRecord(file, record);
     }
 }

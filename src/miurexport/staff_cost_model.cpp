@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <utility>
+#include <vector>
 
 #include "miurexport/final_accounts_archive.h"
 #include "miurexport/final_accounts_messages.h"
@@ -133,14 +134,21 @@ std::optional<platform::Dataset> RigheModelloM(platform::Dataset& modelloM) {
 void ScriviModelloM(platform::TextFileWriter& file, platform::Dataset& righe, const std::string& lead,
                     const std::string& anno) {
     // Texts of number fields come out with "." like the amounts.
+    if (righe.IsEmpty()) return;  // a packet without rows is not asked for its fields
     const platform::ScopedDecimalSeparator dot('.');
+    // Looked up once: a field handle reads the current row.
+    const platform::Field numMese = righe.FieldByName("NUMMESE");
+    const platform::Field emolumento = righe.FieldByName("EMOLUMENTO");
+    const platform::Field numDip = righe.FieldByName("NUMDIP");
+    std::vector<platform::Field> amounts;
+    for (const char* name : kAmountFields) amounts.push_back(righe.FieldByName(name));
     for (righe.First(); !righe.Eof(); righe.Next()) {
         FlowRecord record;
         record.Raw(lead)
-            .Text(YearMonth(anno, righe.FieldByName("NUMMESE").AsString()))
-            .Text(CodiceEmolumento(righe.FieldByName("EMOLUMENTO").AsString()))
-            .Text(righe.FieldByName("NUMDIP").AsString());
-        for (const char* amount : kAmountFields) record.Amount(righe.FieldByName(amount).AsFloat());
+            .Text(YearMonth(anno, numMese.AsString()))
+            .Text(CodiceEmolumento(emolumento.AsString()))
+            .Text(numDip.AsString());
+        for (const platform::Field& amount : amounts) record.Amount(amount.AsFloat());
         WriteRecord(file, record);
     }
 }
