@@ -22,6 +22,7 @@
 #include "dataset_bench_fixture.h"
 #include "platform/dataset.h"
 #include "platform/textfile.h"
+#include "platform/xml_packet.h"
 
 extern char** environ;
 
@@ -39,8 +40,8 @@ const bench_fixture::Files& Fixture() {
 size_t PugixmlParse(const std::string& path) {
     std::string bytes = platform::ReadFileBytes(path);
     pugi::xml_document doc;
-    auto result = doc.load_buffer_inplace(bytes.data(), bytes.size(), pugi::parse_escapes | pugi::parse_wconv_attribute,
-                                          pugi::encoding_utf8);
+    auto result =
+        doc.load_buffer_inplace(bytes.data(), bytes.size(), platform::XmlPacketParseOptions(), pugi::encoding_utf8);
     if (!result) throw std::runtime_error(result.description());
     return static_cast<size_t>(std::distance(doc.document_element().child("ROWDATA").begin(),
                                              doc.document_element().child("ROWDATA").end()));

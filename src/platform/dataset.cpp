@@ -44,6 +44,17 @@ struct CellValue {
     std::string owned;  // when the text was produced by a conversion
 };
 
+// Rounds half to even, as the platform's Round; false outside the 64-bit range.
+bool TryRoundToInt64(double value, int64_t& out) {
+    const double r = std::nearbyint(value);
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) return false;
+    out = static_cast<int64_t>(r);
+    return true;
+}
+
+// A text field takes the text of a typed value.
+bool IsTextType(FieldType type) { return CellKindOf(type) == CellKind::Text; }
+
 bool IsDateType(FieldType t) { return t == FieldType::Date || t == FieldType::Time || t == FieldType::DateTime; }
 
 // Keeps the part of a TDateTime a field of type `t` holds.
@@ -319,7 +330,12 @@ struct Dataset::Impl {
         }
         const FieldDef& def = table->fields[field];
         switch (table->kinds[field]) {
-            case CellKind::Integer: table->SetInt(row, field, v.i); break;
+            case CellKind::Integer:
+                if (!FitsIntegerType(def.type, v.i))
+                    throw ConversionError("Il valore " + std::to_string(v.i) + " non è ammesso per il campo \"" +
+                                          def.name + "\"");
+                table->SetInt(row, field, v.i);
+                break;
             case CellKind::Double: table->SetDouble(row, field, v.d); break;
             case CellKind::Text: {
                 std::string_view text = v.owned.empty() ? v.text : std::string_view(v.owned);
@@ -732,7 +748,11 @@ int64_t Field::AsInteger() const {
         case CellKind::Integer: return DatasetTable::Int(row, index_);
         case CellKind::Double: {
             const double v = DatasetTable::Double(row, index_);
-            return IsDateType(Type()) ? SplitDateTime(v).day : static_cast<int64_t>(std::nearbyint(v));
+            if (IsDateType(Type())) return SplitDateTime(v).day;
+            int64_t rounded;
+            if (!TryRoundToInt64(v, rounded))
+                throw ConversionError("Il valore " + FloatToStr(v) + " del campo \"" + Name() + "\" non è un intero valido");
+            return rounded;
         }
         case CellKind::Text: return StrToInt64(DatasetTable::Text(row, index_));
         case CellKind::Nested: break;
@@ -803,7 +823,7 @@ void Field::SetInteger(int64_t value) const {
     Dataset::Impl& d = *dataset_->impl_;
     d.Assign(index_, [&] {
         return CellValue{false, Type() == FieldType::Boolean ? value != 0 : value, static_cast<double>(value), {},
-                         std::to_string(value)};
+                         IsTextType(Type()) ? std::to_string(value) : std::string()};
     });
 }
 
@@ -811,15 +831,18 @@ void Field::SetFloat(double value) const {
     Dataset::Impl& d = *dataset_->impl_;
     d.Assign(index_, [&] {
         const FieldType t = Type();
-        return CellValue{false, t == FieldType::Boolean ? value != 0 : static_cast<int64_t>(std::nearbyint(value)),
-                         NormaliseDate(t, value), {}, FloatToStr(value)};
+        int64_t rounded = value != 0;
+        if (t != FieldType::Boolean && CellKindOf(t) == CellKind::Integer && !TryRoundToInt64(value, rounded))
+            throw ConversionError("Il valore " + FloatToStr(value) + " non è ammesso per il campo \"" + Name() + "\"");
+        return CellValue{false, rounded, NormaliseDate(t, value), {}, IsTextType(t) ? FloatToStr(value) : std::string()};
     });
 }
 
 void Field::SetDateTime(TDateTime value) const {
     Dataset::Impl& d = *dataset_->impl_;
     d.Assign(index_, [&] {
-        return CellValue{false, SplitDateTime(value).day, NormaliseDate(Type(), value), {}, DateTimeToStr(value)};
+        return CellValue{false, SplitDateTime(value).day, NormaliseDate(Type(), value), {},
+                         IsTextType(Type()) ? DateTimeToStr(value) : std::string()};
     });
 }
 

@@ -85,6 +85,18 @@ const char* FieldTypeName(FieldType type) {
     return "string";
 }
 
+bool FitsIntegerType(FieldType type, int64_t value) {
+    switch (type) {
+        case FieldType::Int8: return value >= INT8_MIN && value <= INT8_MAX;
+        case FieldType::Int16: return value >= INT16_MIN && value <= INT16_MAX;
+        case FieldType::Int32: return value >= INT32_MIN && value <= INT32_MAX;
+        case FieldType::UInt8: return value >= 0 && value <= UINT8_MAX;
+        case FieldType::UInt16: return value >= 0 && value <= UINT16_MAX;
+        case FieldType::UInt32: return value >= 0 && value <= UINT32_MAX;
+        default: return true;
+    }
+}
+
 bool SameLayout(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {

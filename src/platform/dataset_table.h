@@ -41,6 +41,10 @@ private:
 
 enum class CellKind { Integer, Double, Text, Nested };
 
+// True when an integer fits the storage of an integer field type (Int64 and
+// non-integer types: always).
+bool FitsIntegerType(FieldType type, int64_t value);
+
 // True when two field lists have the same names (ignoring case) and types,
 // nested tables included: rows of one can be stored under the other.
 bool SameLayout(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b);

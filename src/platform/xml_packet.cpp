@@ -312,7 +312,7 @@ struct RowReader {
             default: {
                 if (TrimBlanks(value).empty()) return;
                 int64_t i;
-                ok = ParseInt64(value, i);
+                ok = ParseInt64(value, i) && FitsIntegerType(def.type, i);
                 if (ok) table.SetInt(table.Row(row), f, i);
                 break;
             }
@@ -415,7 +415,10 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
     out += ' ';
     out += name;
     out += "=\"";
-    AppendEscaped(out, value);
+    // The packet must stay UTF-8 throughout: a value holding other bytes
+    // (set from an 8-bit source) is taken as Windows-1252.
+    if (IsValidUtf8(value)) AppendEscaped(out, value);
+    else AppendEscaped(out, Cp1252ToUtf8(value));
     out += '"';
 }
 
@@ -545,11 +548,15 @@ void WriteRows(const DatasetTable& table, const std::vector<uint32_t>* rows, con
 
 }  // namespace
 
-std::unique_ptr<DatasetTable> ReadXmlPacket(std::string& bytes, const std::string& name) {
-    pugi::xml_document doc;
+unsigned XmlPacketParseOptions() {
     // Only elements and attributes matter; entity and character references
     // are decoded, line breaks inside attributes become blanks as XML says.
-    const unsigned options = pugi::parse_escapes | pugi::parse_wconv_attribute;
+    return pugi::parse_escapes | pugi::parse_wconv_attribute | pugi::parse_eol;
+}
+
+std::unique_ptr<DatasetTable> ReadXmlPacket(std::string& bytes, const std::string& name) {
+    pugi::xml_document doc;
+    const unsigned options = XmlPacketParseOptions();
     pugi::xml_parse_result result;
     if (NormaliseToUtf8(bytes))
         result = doc.load_buffer_inplace(bytes.data(), bytes.size(), options, pugi::encoding_utf8);

@@ -15,6 +15,9 @@ namespace platform {
 // naming `name`.
 std::unique_ptr<DatasetTable> ReadXmlPacket(std::string& bytes, const std::string& name);
 
+// The pugixml options the reader parses with (the benchmark's floor uses them too).
+unsigned XmlPacketParseOptions();
+
 // Writes the given rows of `table` (UTF-8, with declaration).
 void WriteXmlPacket(const DatasetTable& table, const std::vector<uint32_t>& rows, std::string& out);
 

@@ -229,6 +229,22 @@ TEST_F(DatasetMemory, ValuesAsTextAndFromText) {
     ds.Cancel();
 }
 
+TEST_F(DatasetMemory, IntegerFieldsKeepToTheirRange) {
+    Dataset ds;
+    ds.Create({FieldDef::Of("I1", FieldType::Int8), FieldDef::Of("U2", FieldType::UInt16),
+               FieldDef::Integer("I4"), FieldDef::Of("I8", FieldType::Int64)});
+    ds.Append();
+    ds.FieldByName("I1").SetInteger(-128);
+    EXPECT_THROW(ds.FieldByName("I1").SetInteger(128), ConversionError);
+    EXPECT_THROW(ds.FieldByName("U2").SetString("-1"), ConversionError);
+    EXPECT_THROW(ds.FieldByName("I4").SetFloat(3e9), ConversionError);
+    EXPECT_THROW(ds.FieldByName("I8").SetFloat(1e300), ConversionError);
+    ds.FieldByName("I8").SetInteger(INT64_MIN);
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("I1").AsInteger(), -128);
+    EXPECT_TRUE(ds.FieldByName("I4").IsNull()) << "a refused value leaves the field as it was";
+}
+
 TEST_F(DatasetMemory, OrderIsStableAscendingWithNullsFirst) {
     Dataset ds = Orders({{2, 5, "a"}, {1, 9, "b"}, {2, 1, "c"}, {1, 9, "d"}, {2, 5, "e"}});
     ds.Append();

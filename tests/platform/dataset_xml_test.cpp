@@ -266,6 +266,8 @@ TEST_F(DatasetXml, BadPacketsGiveAClearError) {
         {"bad integer", Packet("<FIELD attrname=\"NUM\" fieldtype=\"i4\"/>", "<ROW NUM=\"12a\"/>"), "\"NUM\""},
         {"bad float", Packet("<FIELD attrname=\"IMP\" fieldtype=\"r8\"/>", "<ROW IMP=\"1.2.3\"/>"), "\"IMP\""},
         {"bad date", Packet("<FIELD attrname=\"DATA\" fieldtype=\"date\"/>", "<ROW DATA=\"20231332\"/>"), "\"DATA\""},
+        {"integer out of its type's range", Packet("<FIELD attrname=\"PICCOLO\" fieldtype=\"i1\"/>",
+                                                   "<ROW PICCOLO=\"300\"/>"), "\"PICCOLO\""},
         {"bad boolean", Packet("<FIELD attrname=\"OK\" fieldtype=\"boolean\"/>", "<ROW OK=\"forse\"/>"), "\"OK\""},
     };
     for (const Case& c : cases) {
@@ -298,6 +300,21 @@ TEST_F(DatasetXml, WrittenPacketReadsBackTheSame) {
     EXPECT_EQ(Load(xml).SaveToMemory(PacketFormat::Xml), xml);
     // Line breaks inside values survive as character references.
     EXPECT_NE(xml.find("riga 1&#13;&#10;riga 2"), std::string::npos);
+}
+
+TEST_F(DatasetXml, WrittenPacketIsAlwaysUtf8) {
+    Dataset ds;
+    ds.Create({FieldDef::Memo("M")});
+    ds.Append();
+    ds.FieldByName("M").SetString("perch\xE9");  // 8-bit text that slipped in
+    ds.Post();
+    ds.Append();
+    ds.FieldByName("M").SetString("citt\xC3\xA0");
+    ds.Post();
+    Dataset back = Load(ds.SaveToMemory(PacketFormat::Xml));
+    EXPECT_EQ(back.FieldByName("M").AsString(), "perch\xC3\xA9");
+    back.Next();
+    EXPECT_EQ(back.FieldByName("M").AsString(), "citt\xC3\xA0") << "the other values are not read as Windows-1252";
 }
 
 TEST_F(DatasetXml, LoadFromFileNamesTheFileInErrors) {
