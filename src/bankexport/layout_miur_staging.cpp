@@ -1,0 +1,269 @@
+#include "bankexport/layout_miur_staging.h"
+
+#include "bankexport/export_utils.h"
+#include "platform/encoding.h"
+
+namespace bankexport {
+namespace {
+
+using platform::Dataset;
+using platform::Field;
+using platform::FieldDef;
+
+// The fields every staging dataset opens with (up to Cod_Voce).
+std::vector<FieldDef> LeadingDefs() {
+    return {FieldDef::Text("Tipo_Record", 2),  FieldDef::Text("Tipo_File", 2),  FieldDef::Integer("Identificativo"),
+            FieldDef::Text("ABI_Ist", 5),      FieldDef::Text("CodMecc", 10),   FieldDef::Integer("Es_Finanziario"),
+            FieldDef::Integer("Progressivo"),  FieldDef::Integer("Es_Provenienza"), FieldDef::Text("Data", 8),
+            FieldDef::Text("Cod_Agg", 3),      FieldDef::Text("Cod_Voce", 3)};
+}
+
+// The beneficiary (payer) fields, from Rag_Sociale to Cod_Fisc_PIVA_Ben.
+std::vector<FieldDef> PartyDefs() {
+    return {FieldDef::Text("Rag_Sociale", 60),      FieldDef::Text("Data_Nascita", 8),
+            FieldDef::Text("Comune_Nascita", 30),   FieldDef::Text("Provincia_Nascita", 2),
+            FieldDef::Text("Sesso_Ben", 1),         FieldDef::Text("Indirizzo_Ben", 50),
+            FieldDef::Text("Comune_Ben", 30),       FieldDef::Text("Cap_Ben", 5),
+            FieldDef::Text("Sigla_Prov_Ben", 2),    FieldDef::Text("Cod_Fisc_PIVA_Ben", 16)};
+}
+
+void Append(std::vector<FieldDef>& to, std::vector<FieldDef> more) {
+    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+// The fields of MANDATI.xml and REVERSALI.xml that both kinds of order stage.
+struct HostOrderFields {
+    HostOrderFields(Dataset& orders, const char* idField, const char* typeField)
+        : id(orders.FieldByName(idField)),
+          type(orders.FieldByName(typeField)),
+          tipoRecord(orders.FieldByName("TIPO_RECORD")),
+          tipoFile(orders.FieldByName("TIPOFILE")),
+          abiIst(orders.FieldByName("ABI_IST")),
+          esercizio(orders.FieldByName("ESERCIZIO_FIN")),
+          codMov(orders.FieldByName("COD_MOV")),
+          dataEmissione(orders.FieldByName("DATA_EMISSIONE")),
+          importo(orders.FieldByName("IMPORTO")),
+          causale(orders.FieldByName("CAUSALE")),
+          dettaglioCausale(orders.FieldByName("DETTAGLIO_CAUSALE")),
+          idAnagrafica(orders.FieldByName("ID_ANAGRAFICA")),
+          codFiscBen(orders.FieldByName("COD_FISC_BEN")),
+          pivaBen(orders.FieldByName("PIVA_BEN")),
+          ragSocBen(orders.FieldByName("RAG_SOC_BEN")),
+          dataNascitaBen(orders.FieldByName("DATA_NASCITA_BEN")),
+          indirizzoBen(orders.FieldByName("INDIRIZZO_BEN")),
+          comuneBen(orders.FieldByName("COMUNE_BEN")),
+          capBen(orders.FieldByName("CAP_BEN")),
+          provBen(orders.FieldByName("PROV_BEN")) {}
+
+    Field id, type, tipoRecord, tipoFile, abiIst, esercizio, codMov, dataEmissione, importo, causale,
+        dettaglioCausale, idAnagrafica, codFiscBen, pivaBen, ragSocBen, dataNascitaBen, indirizzoBen, comuneBen,
+        capBen, provBen;
+};
+
+// A field of the host's file that only some modes read: looked up only then,
+// so that a mode does not ask the host for fields it never uses.
+std::optional<Field> FieldIf(bool wanted, Dataset& orders, const char* name) {
+    if (!wanted) return std::nullopt;
+    return orders.FieldByName(name);
+}
+
+// Copies a host value into a staged field of its own kind: texts as text (cut
+// by the staged field's size), integers as integers, null stays null.
+void Copy(const Field& to, const Field& from) {
+    if (from.IsNull()) return;
+    switch (to.Type()) {
+        case platform::FieldType::String: to.SetString(from.AsString()); return;
+        case platform::FieldType::Float: to.SetFloat(from.AsFloat()); return;
+        default: to.SetInteger(from.AsInteger()); return;
+    }
+}
+
+// The fields both kinds of order fill in the same way.
+void StageCommon(ListContext& context, OrderKind kind, const HostOrderFields& from, const StagedOrderFields& to) {
+    const RunValues& run = context.run;
+    const int64_t id = from.id.AsInteger();
+    Copy(to.tipoRecord, from.tipoRecord);
+    Copy(to.tipoFile, from.tipoFile);
+    // The identifier as typed is the bank's number for the school: a text
+    // that is not a whole number stops the export with the conversion error.
+    to.identificativo.SetString(run.schoolIdentifier);
+    Copy(to.abiIst, from.abiIst);
+    to.codMecc.SetString(run.schoolCode);
+    to.esFinanziario.SetInteger(from.esercizio.AsInteger());
+    to.progressivo.SetInteger(from.codMov.AsInteger());
+    to.esProvenienza.SetInteger(OriginYear(context.data.tables, id, from.type.AsInteger()));
+    to.data.SetString(DateField("yyyymmdd", from.dataEmissione));
+    const auto [aggregate, item] = ClassificationCodes(context.data.tables, kind, id);
+    to.codAgg.SetString(aggregate);
+    to.codVoce.SetString(item);
+    to.importoNetto.SetFloat(from.importo.AsFloat());
+    to.causale.SetString(from.causale.AsString() + " " + JoinLines(from.dettaglioCausale.AsString()));
+    Copy(to.ragSociale, from.ragSocBen);
+    to.dataNascita.SetString(DateField("yyyymmdd", from.dataNascitaBen));
+    // The host gives no birth place or sex: they stay empty.
+    Copy(to.indirizzoBen, from.indirizzoBen);
+    Copy(to.comuneBen, from.comuneBen);
+    Copy(to.capBen, from.capBen);
+    Copy(to.siglaProvBen, from.provBen);
+    to.codFiscPivaBen.SetString(BeneficiaryTaxCode(from.idAnagrafica, from.codFiscBen, from.pivaBen));
+}
+
+void StageMandati(ListContext& context, const StagingOptions& options) {
+    Dataset& staged = context.data.stagedMandati;
+    staged.Create(StagedMandatoDefs());
+    context.run.mandatiTotal = 0.0;
+
+    HostOrders& host = context.data.mandati;
+    Dataset& orders = host.Data();
+    const HostOrderFields from(orders, "ID_MANDATO", "TIPO_MAN");
+    const Field dataValuta = orders.FieldByName("DATA_VALUTA");
+    const Field importoBollo = orders.FieldByName("IMPORTO_BOLLO");
+    const Field quietanzante = orders.FieldByName("QUIETANZANTE_BEN");
+    const Field numCcBen = orders.FieldByName("NUM_CC_BEN");
+    const Field abiBen = orders.FieldByName("ABI_BEN");
+    const Field cabBen = orders.FieldByName("CAB_BEN");
+    const bool bank = options.bankCoordinates;
+    const std::optional<Field> stato = FieldIf(bank, orders, "STATO");
+    const std::optional<Field> cinint = FieldIf(bank, orders, "CININT");
+    const std::optional<Field> cin = FieldIf(bank, orders, "CIN");
+    const std::optional<Field> iban = FieldIf(bank, orders, "IBAN");
+    const std::optional<Field> estera = FieldIf(bank, orders, "ESTERA");
+    const std::optional<Field> inpdap = FieldIf(bank, orders, "INPDAP");
+    const std::optional<Field> cig = FieldIf(options.mandatoCig, orders, "CIG");
+    const std::optional<Field> cup = FieldIf(options.mandatoCup, orders, "CUP");
+    const std::optional<Field> durc = FieldIf(options.mandatoDurc, orders, "DURC");
+    const std::optional<Field> bollo = FieldIf(options.settlementKeys, orders, "BOLLO");
+    const std::optional<Field> modPagamento = FieldIf(options.paymentMethodFromOrder, orders, "MOD_PAGAMENTO");
+
+    const StagedMandatoFields to(staged);
+    host.ForEachListed(context.run.mandatoIds, [&](Dataset&) {
+        staged.Append();
+        StageCommon(context, OrderKind::Mandato, from, to);
+        to.dataValuta.SetString(DateField("yyyymmdd", dataValuta));
+        to.importoBollo.SetFloat(importoBollo.AsFloat());
+        Copy(to.quietanzante, quietanzante);
+        if (modPagamento) {
+            Copy(to.modPagamento, *modPagamento);
+        } else {
+            to.modPagamento.SetString(platform::Trim(abiBen.AsString()).empty() ? "01" : "02");
+        }
+        Copy(to.numContoBen, numCcBen);
+        Copy(to.abiBen, abiBen);
+        Copy(to.cabBen, cabBen);
+        if (bank) {
+            Copy(to.stato, *stato);
+            Copy(to.cinint, *cinint);
+            Copy(to.cin, *cin);
+            Copy(to.iban, *iban);
+            Copy(to.estera, *estera);
+            Copy(to.inpdap, *inpdap);
+        }
+        if (cig) Copy(to.codiceCig, *cig);
+        if (cup) Copy(to.codiceCup, *cup);
+        if (durc) Copy(to.codiceDurc, *durc);
+        if (bollo) Copy(to.idBollo, *bollo);
+        if (options.settlementKeys) to.idMandato.SetInteger(from.id.AsInteger());
+        staged.Post();
+        context.run.mandatiTotal += from.importo.AsFloat();
+    });
+    staged.First();
+}
+
+void StageReversali(ListContext& context, const StagingOptions& options) {
+    Dataset& staged = context.data.stagedReversali;
+    staged.Create(StagedReversaleDefs());
+    context.run.reversaliTotal = 0.0;
+
+    HostOrders& host = context.data.reversali;
+    Dataset& orders = host.Data();
+    const HostOrderFields from(orders, "ID_REVERSALE", "TIPO_REV");
+    const std::optional<Field> cup = FieldIf(options.reversaleCup, orders, "CUP");
+
+    const StagedReversaleFields to(staged);
+    host.ForEachListed(context.run.reversaleIds, [&](Dataset&) {
+        staged.Append();
+        StageCommon(context, OrderKind::Reversale, from, to);
+        if (cup) Copy(to.codiceCup, *cup);
+        staged.Post();
+        context.run.reversaliTotal += from.importo.AsFloat();
+    });
+    staged.First();
+}
+
+}  // namespace
+
+std::vector<FieldDef> StagedMandatoDefs() {
+    std::vector<FieldDef> defs = LeadingDefs();
+    Append(defs, {FieldDef::Text("Data_Valuta", 8), FieldDef::Float("Importo_Netto"), FieldDef::Float("Importo_Bollo"),
+                  FieldDef::Text("Causale", 150)});
+    Append(defs, PartyDefs());
+    Append(defs, {FieldDef::Text("Quietanzante", 60), FieldDef::Text("Mod_Pagamento", 2),
+                  FieldDef::Text("Num_Conto_Ben", 12), FieldDef::Text("ABI_Ben", 5), FieldDef::Text("CAB_Ben", 5),
+                  FieldDef::Text("STATO", 2), FieldDef::Text("CININT", 2), FieldDef::Text("CIN", 1),
+                  FieldDef::Text("IBAN", 34), FieldDef::Of("ESTERA", platform::FieldType::Int16),
+                  FieldDef::Text("inpdap", 10), FieldDef::Integer("ID_BOLLO"), FieldDef::Integer("ID_MANDATO"),
+                  FieldDef::Text("Codice_CIG", 50), FieldDef::Text("Codice_CUP", 50),
+                  FieldDef::Text("Codice_DURC", 50)});
+    return defs;
+}
+
+std::vector<FieldDef> StagedReversaleDefs() {
+    std::vector<FieldDef> defs = LeadingDefs();
+    Append(defs, {FieldDef::Float("Importo_Netto"), FieldDef::Text("Causale", 150)});
+    Append(defs, PartyDefs());
+    Append(defs, {FieldDef::Text("Codice_CUP", 20)});
+    return defs;
+}
+
+StagedOrderFields::StagedOrderFields(Dataset& staged)
+    : tipoRecord(staged.FieldByName("Tipo_Record")),
+      tipoFile(staged.FieldByName("Tipo_File")),
+      identificativo(staged.FieldByName("Identificativo")),
+      abiIst(staged.FieldByName("ABI_Ist")),
+      codMecc(staged.FieldByName("CodMecc")),
+      esFinanziario(staged.FieldByName("Es_Finanziario")),
+      progressivo(staged.FieldByName("Progressivo")),
+      esProvenienza(staged.FieldByName("Es_Provenienza")),
+      data(staged.FieldByName("Data")),
+      codAgg(staged.FieldByName("Cod_Agg")),
+      codVoce(staged.FieldByName("Cod_Voce")),
+      importoNetto(staged.FieldByName("Importo_Netto")),
+      causale(staged.FieldByName("Causale")),
+      ragSociale(staged.FieldByName("Rag_Sociale")),
+      dataNascita(staged.FieldByName("Data_Nascita")),
+      comuneNascita(staged.FieldByName("Comune_Nascita")),
+      provinciaNascita(staged.FieldByName("Provincia_Nascita")),
+      sessoBen(staged.FieldByName("Sesso_Ben")),
+      indirizzoBen(staged.FieldByName("Indirizzo_Ben")),
+      comuneBen(staged.FieldByName("Comune_Ben")),
+      capBen(staged.FieldByName("Cap_Ben")),
+      siglaProvBen(staged.FieldByName("Sigla_Prov_Ben")),
+      codFiscPivaBen(staged.FieldByName("Cod_Fisc_PIVA_Ben")),
+      codiceCup(staged.FieldByName("Codice_CUP")) {}
+
+StagedMandatoFields::StagedMandatoFields(Dataset& staged)
+    : StagedOrderFields(staged),
+      dataValuta(staged.FieldByName("Data_Valuta")),
+      importoBollo(staged.FieldByName("Importo_Bollo")),
+      quietanzante(staged.FieldByName("Quietanzante")),
+      modPagamento(staged.FieldByName("Mod_Pagamento")),
+      numContoBen(staged.FieldByName("Num_Conto_Ben")),
+      abiBen(staged.FieldByName("ABI_Ben")),
+      cabBen(staged.FieldByName("CAB_Ben")),
+      stato(staged.FieldByName("STATO")),
+      cinint(staged.FieldByName("CININT")),
+      cin(staged.FieldByName("CIN")),
+      iban(staged.FieldByName("IBAN")),
+      estera(staged.FieldByName("ESTERA")),
+      inpdap(staged.FieldByName("inpdap")),
+      idBollo(staged.FieldByName("ID_BOLLO")),
+      idMandato(staged.FieldByName("ID_MANDATO")),
+      codiceCig(staged.FieldByName("Codice_CIG")),
+      codiceDurc(staged.FieldByName("Codice_DURC")) {}
+
+void StageListOrders(ListContext& context, const StagingOptions& options) {
+    StageMandati(context, options);
+    StageReversali(context, options);
+}
+
+}  // namespace bankexport
