@@ -3,7 +3,7 @@
 # (after scripts/setup.sh has built everything into build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=$(cd "${1:-build}" && pwd)
 
 echo "== cdstool: a sample client dataset"
 "$build/src/tools/cdstool" dump samples/datasets/sample.xml
