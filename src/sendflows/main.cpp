@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <iostream>
+#include <string_view>
 
 #include "platform/batch_ui.h"
 #include "platform/command_line.h"
@@ -21,7 +22,10 @@ int main(int argc, char** argv) {
         commandLine.emplace(argc, argv, sendflows::SendflowsValueOptions());
     } catch (const std::exception& e) {
         std::cerr << "ERROR\n" << e.what() << "\n";
-        return platform::kExitError;
+        // The host, which starts the window, reads no exit status: only batch mode reports one.
+        bool batch = false;
+        for (int i = 1; i < argc; ++i) batch = batch || std::string_view(argv[i]) == "--batch";
+        return batch ? platform::kExitError : 0;
     }
     if (commandLine->Batch()) return sendflows::RunBatch(*commandLine, std::cin, std::cout);
 
