@@ -1,3 +1,16 @@
+// The parts of the binary form that the published description leaves open
+// are read tolerantly and written as follows:
+//   - BCD values: the platform's 34-byte TBcd (precision, sign and places,
+//     64 digit nibbles); an 8-byte BCD field is read as a double.
+//     WIDTH and DECIMALS travel as field properties.
+//   - Booleans: 2 bytes, 1 for true (any non-zero value reads as true).
+//   - Unicode strings: UTF-16LE, the length prefix counts bytes.
+//   - Blob subtypes: a field property "SUBTYPE" with the text ("Text" ...).
+//   - Nested tables: each value is a whole binary packet (4-byte length
+//     prefix); the field property "FIELDDEFS" holds a packet without records
+//     that carries the nested fields even when every value is null.
+//   - Strings are cut to their WIDTH; a string field without a width gets the
+//     length of its longest value.
 #include "platform/binary_packet.h"
 
 #include <algorithm>
@@ -40,9 +53,6 @@ enum : uint8_t { kStatusOriginal = 1, kStatusDeleted = 2 };
 enum : unsigned { kBitsValue = 0, kBitsNull = 1, kBitsUnchanged = 2 };
 
 constexpr size_t kBcdSize = 34;
-// Dates from 1/1/0001 to 31/12/9999, as day numbers counted from 1/1/0001 as day 1.
-constexpr int64_t kFirstDay = 1;
-constexpr int64_t kLastDay = 3652059;
 constexpr int kMaxNestingDepth = 16;
 
 // The field definitions of a nested table travel as a packet without records
@@ -431,6 +441,8 @@ struct PacketReader {
         std::vector<FieldDef> defs;
         std::vector<BinaryField> storage(fieldCount);
         for (uint16_t i = 0; i < fieldCount; ++i) defs.push_back(ReadFieldDescriptor(storage[i]));
+        if (const FieldDef* twice = FindDuplicateName(defs))
+            r.Fail("il campo \"" + twice->name + "\" è definito due volte");
         const uint16_t packetProperties = r.U16("proprietà del pacchetto");
         for (uint16_t i = 0; i < packetProperties; ++i) ReadProperty(r);
         // The header size says where the records begin; a writer that left

@@ -336,7 +336,12 @@ struct Dataset::Impl {
                                           def.name + "\"");
                 table->SetInt(row, field, v.i);
                 break;
-            case CellKind::Double: table->SetDouble(row, field, v.d); break;
+            case CellKind::Double:
+                if (IsDateType(def.type) && !IsDateTimeInRange(v.d))
+                    throw ConversionError("Il campo \"" + def.name +
+                                          "\" non ammette date prima del 01/01/0001 o dopo il 31/12/9999");
+                table->SetDouble(row, field, v.d);
+                break;
             case CellKind::Text: {
                 std::string_view text = v.owned.empty() ? v.text : std::string_view(v.owned);
                 if (def.type == FieldType::String || def.type == FieldType::WideString)
@@ -406,12 +411,10 @@ void Dataset::Load(const std::string& path) {
 }
 
 void Dataset::Create(std::vector<FieldDef> fields) {
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].name.empty()) throw DatasetError("Campo senza nome nella definizione del dataset");
-        for (size_t j = 0; j < i; ++j)
-            if (SameTextAscii(fields[i].name, fields[j].name))
-                throw DatasetError("Campo '" + fields[i].name + "' definito due volte");
-    }
+    for (const FieldDef& def : fields)
+        if (def.name.empty()) throw DatasetError("Campo senza nome nella definizione del dataset");
+    if (const FieldDef* twice = FindDuplicateName(fields))
+        throw DatasetError("Campo '" + twice->name + "' definito due volte");
     impl_->indexFields.clear();
     impl_->indexNames.clear();
     impl_->filter = nullptr;

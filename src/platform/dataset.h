@@ -82,11 +82,11 @@ public:
 
     bool IsNull() const;
     // The platform's text of the value: integers in decimal, floats with
-    // FloatToStr, dates with DateToStr / DateTimeToStr, booleans "True"/"False",
-    // memo text as is; "" for null.
+    // FloatToStr, dates with DateToStr, date-times with DateTimeToStr, times
+    // with TimeToStr, booleans "True"/"False", memo text as is; "" for null.
     std::string AsString() const;
-    // Integer value; a text field is converted with StrToInt (ConversionError);
-    // null gives 0.
+    // Integer value; a text field is converted with StrToInt (ConversionError),
+    // a float rounded half to even, a date gives its day number; null gives 0.
     int64_t AsInteger() const;
     // Float value; a text field is converted with StrToFloat; null gives 0.
     double AsFloat() const;
@@ -99,8 +99,12 @@ public:
     // blob/memo field (XML text or binary packet), loaded as a dataset.
     Dataset AsDataset() const;
 
-    // Setters need the dataset in edit or insert state. A text longer than the
-    // field's size is cut. SetString converts to the field's type.
+    // Setters need the dataset in edit or insert state (DatasetError). A text
+    // longer than the field's size is cut (in characters). SetString converts
+    // to the field's type (ConversionError), an empty text clears a typed
+    // field; an integer outside the field type's range is a ConversionError.
+    // A date field keeps the day, a time field the time of day. SetBytes on a
+    // nested field takes a whole packet with the same fields.
     void SetString(std::string_view value) const;
     void SetInteger(int64_t value) const;
     void SetFloat(double value) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_set>
 
 #include "platform/encoding.h"
 #include "platform/errors.h"
@@ -97,6 +98,13 @@ bool FitsIntegerType(FieldType type, int64_t value) {
     }
 }
 
+const FieldDef* FindDuplicateName(const std::vector<FieldDef>& fields) {
+    std::unordered_set<std::string> seen;
+    for (const FieldDef& def : fields)
+        if (!seen.insert(AsciiUpper(def.name)).second) return &def;
+    return nullptr;
+}
+
 bool SameLayout(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -173,6 +181,10 @@ DayAndTime SplitDateTime(double value) {
         day += value < 0 ? -1 : 1;
     }
     return {day, ms};
+}
+
+bool IsDateTimeInRange(double value) {
+    return value >= static_cast<double>(kFirstDay - kDateDelta) && value < static_cast<double>(kLastDay + 1 - kDateDelta);
 }
 
 double JoinDateTime(int64_t day, int64_t ms) {

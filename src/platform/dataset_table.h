@@ -45,6 +45,10 @@ enum class CellKind { Integer, Double, Text, Nested };
 // non-integer types: always).
 bool FitsIntegerType(FieldType type, int64_t value);
 
+// The first field whose name (ignoring case) an earlier field already has;
+// nullptr when the names are unique.
+const FieldDef* FindDuplicateName(const std::vector<FieldDef>& fields);
+
 // True when two field lists have the same names (ignoring case) and types,
 // nested tables included: rows of one can be stored under the other.
 bool SameLayout(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b);
@@ -132,6 +136,11 @@ struct DayAndTime {
     int64_t ms;   // milliseconds since midnight
 };
 DayAndTime SplitDateTime(double value);
+// Dates from 1/1/0001 to 31/12/9999, as day numbers counted from 1/1/0001 as day 1.
+constexpr int64_t kFirstDay = 1;
+constexpr int64_t kLastDay = 3652059;
+// True for a TDateTime inside that range (the platform's own limits).
+bool IsDateTimeInRange(double value);
 double JoinDateTime(int64_t day, int64_t ms);
 
 // Cuts UTF-8 text to at most `maxChars` characters (0: no limit).

@@ -139,6 +139,8 @@ std::vector<FieldDef> ParseFields(pugi::xml_node fieldsNode, const std::string& 
         if (f.type() == pugi::node_element && SameName(f.name(), "FIELD"))
             fields.push_back(ParseField(f, name, depth));
     }
+    if (const FieldDef* twice = FindDuplicateName(fields))
+        Fail(name, "il campo \"" + twice->name + "\" è definito due volte");
     return fields;
 }
 

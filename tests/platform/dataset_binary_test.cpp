@@ -273,6 +273,8 @@ TEST_F(DatasetBinary, BrokenPacketsGiveAClearError) {
     hugeArray.Header(0, 0, 0).U16(1).Name("CHANGE_LOG").U16(4).U16(0x82).I32(0x7FFFFFFF);
     Bytes longString;
     longString.Header(1, 1, 0).Field("S", 1, 0x49).U16(0).U8(0).U8(0).U8(200).Raw("abc");
+    Bytes twice;
+    twice.Header(2, 0, 0).Field("ID", 4, 1).Field("id", 4, 1).U16(0);
     Bytes negative;
     negative.Header(0, -1, 0).U16(0);
     std::string wrongSignature = HandBuiltPacket();
@@ -287,6 +289,7 @@ TEST_F(DatasetBinary, BrokenPacketsGiveAClearError) {
         {"array property past the end", hugeArray.b, "troncati"},
         {"string length past the end", longString.b, "troncati"},
         {"negative record count", negative.b, "negativo"},
+        {"the same field twice", twice.b, "\"id\" è definito due volte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

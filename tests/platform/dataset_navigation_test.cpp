@@ -222,6 +222,8 @@ TEST_F(DatasetMemory, ValuesAsTextAndFromText) {
     EXPECT_THROW(ds.FieldByName("I").SetString("12a"), ConversionError);
     EXPECT_THROW(ds.FieldByName("F").SetString("1.000,5"), ConversionError);
     EXPECT_THROW(ds.FieldByName("D").SetString("31/02/2023"), ConversionError);
+    EXPECT_THROW(ds.FieldByName("DT").SetDateTime(3e6), ConversionError) << "after 31/12/9999";
+    EXPECT_THROW(ds.FieldByName("D").SetFloat(-7e5), ConversionError) << "before 01/01/0001";
     ds.FieldByName("D").SetDateTime(EncodeDate(2023, 5, 6) + 0.75);
     EXPECT_EQ(ds.FieldByName("D").AsString(), "06/05/2023") << "a date field keeps the day only";
     ds.FieldByName("S").SetString("abc");

@@ -263,6 +263,8 @@ TEST_F(DatasetXml, BadPacketsGiveAClearError) {
         {"unknown field type", Packet("<FIELD attrname=\"IMPORTO\" fieldtype=\"money\"/>", ""), "\"IMPORTO\""},
         {"field without type", Packet("<FIELD attrname=\"CODICE\"/>", ""), "\"CODICE\""},
         {"field without name", Packet("<FIELD fieldtype=\"i4\"/>", ""), "attrname"},
+        {"the same field twice", Packet("<FIELD attrname=\"NUM\" fieldtype=\"i4\"/><FIELD attrname=\"num\" "
+                                        "fieldtype=\"r8\"/>", ""), "\"num\" è definito due volte"},
         {"bad integer", Packet("<FIELD attrname=\"NUM\" fieldtype=\"i4\"/>", "<ROW NUM=\"12a\"/>"), "\"NUM\""},
         {"bad float", Packet("<FIELD attrname=\"IMP\" fieldtype=\"r8\"/>", "<ROW IMP=\"1.2.3\"/>"), "\"IMP\""},
         {"bad date", Packet("<FIELD attrname=\"DATA\" fieldtype=\"date\"/>", "<ROW DATA=\"20231332\"/>"), "\"DATA\""},
