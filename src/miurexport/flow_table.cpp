@@ -20,7 +20,7 @@ std::string CutToCharacters(std::string_view text, int size) {
 }
 
 FlowTable::FlowTable(std::string name, std::vector<ColumnDef> columns)
-    : name_(std::move(name)), columns_(std::move(columns)) {}
+    : name_(std::move(name)), columns_(std::move(columns)), values_(columns_.size()) {}
 
 int FlowTable::Column(std::string_view name) const {
     for (size_t i = 0; i < columns_.size(); ++i)
@@ -28,65 +28,122 @@ int FlowTable::Column(std::string_view name) const {
     throw std::logic_error(name_ + " has no column " + std::string(name));
 }
 
-CellValue FlowTable::Store(const ColumnDef& column, const CellValue& value) const {
-    switch (column.type) {
+void FlowTable::Clear() {
+    for (Values& values : values_) values = Values();
+    rows_ = 0;
+}
+
+void FlowTable::Store(size_t column, const CellValue& value) {
+    const ColumnDef& def = columns_[column];
+    Values& values = values_[column];
+    switch (def.type) {
         case ColumnType::Text:
-            if (const auto* text = std::get_if<std::string>(&value)) return CutToCharacters(*text, column.size);
-            if (const auto* integer = std::get_if<int64_t>(&value))
-                return CutToCharacters(std::to_string(*integer), column.size);
-            if (const auto* number = std::get_if<double>(&value))
-                return CutToCharacters(platform::FloatToStr(*number), column.size);
-            return std::string();
+            if (const auto* text = std::get_if<std::string>(&value))
+                values.texts.push_back(CutToCharacters(*text, def.size));
+            else if (const auto* integer = std::get_if<int64_t>(&value))
+                values.texts.push_back(CutToCharacters(std::to_string(*integer), def.size));
+            else if (const auto* number = std::get_if<double>(&value))
+                values.texts.push_back(CutToCharacters(platform::FloatToStr(*number), def.size));
+            else
+                values.texts.emplace_back();
+            return;
         case ColumnType::Integer:
-            if (const auto* integer = std::get_if<int64_t>(&value)) return *integer;
-            if (const auto* text = std::get_if<std::string>(&value)) return platform::StrToInt64(*text);
-            if (const auto* number = std::get_if<double>(&value)) return static_cast<int64_t>(*number);
-            return int64_t{0};
+            if (const auto* integer = std::get_if<int64_t>(&value))
+                values.integers.push_back(*integer);
+            else if (const auto* text = std::get_if<std::string>(&value))
+                values.integers.push_back(platform::StrToInt64(*text));
+            else if (const auto* number = std::get_if<double>(&value))
+                values.integers.push_back(static_cast<int64_t>(*number));
+            else
+                values.integers.push_back(0);
+            return;
         case ColumnType::Float:
-            if (const auto* number = std::get_if<double>(&value)) return *number;
-            if (const auto* integer = std::get_if<int64_t>(&value)) return static_cast<double>(*integer);
-            if (const auto* text = std::get_if<std::string>(&value)) return platform::StrToFloat(*text);
-            return 0.0;
-        case ColumnType::Date:
-            if (const auto* number = std::get_if<double>(&value)) return *number;
-            if (const auto* integer = std::get_if<int64_t>(&value)) return static_cast<double>(*integer);
-            return std::monostate{};
+            if (const auto* number = std::get_if<double>(&value))
+                values.numbers.push_back(*number);
+            else if (const auto* integer = std::get_if<int64_t>(&value))
+                values.numbers.push_back(static_cast<double>(*integer));
+            else if (const auto* text = std::get_if<std::string>(&value))
+                values.numbers.push_back(platform::StrToFloat(*text));
+            else
+                values.numbers.push_back(0);
+            return;
+        case ColumnType::Date: {
+            const auto* number = std::get_if<double>(&value);
+            const auto* integer = std::get_if<int64_t>(&value);
+            values.numbers.push_back(number ? *number : integer ? static_cast<double>(*integer) : 0);
+            values.present.push_back(number != nullptr || integer != nullptr);
+            return;
+        }
     }
-    return std::monostate{};
+}
+
+void FlowTable::DropLast(size_t columns) {
+    for (size_t i = 0; i < columns; ++i) {
+        Values& values = values_[i];
+        switch (columns_[i].type) {
+            case ColumnType::Text: values.texts.pop_back(); break;
+            case ColumnType::Integer: values.integers.pop_back(); break;
+            case ColumnType::Float: values.numbers.pop_back(); break;
+            case ColumnType::Date:
+                values.numbers.pop_back();
+                values.present.pop_back();
+                break;
+        }
+    }
 }
 
 void FlowTable::Append(std::initializer_list<CellValue> values) {
     if (values.size() != columns_.size())
         throw std::logic_error(name_ + ": a record needs " + std::to_string(columns_.size()) + " values");
-    size_t i = 0;
-    // Convert every value before storing any, so a conversion error adds no half record.
-    std::vector<CellValue> row;
-    row.reserve(values.size());
-    for (const CellValue& value : values) row.push_back(Store(columns_[i++], value));
-    for (CellValue& cell : row) cells_.push_back(std::move(cell));
+    size_t stored = 0;
+    try {
+        for (const CellValue& value : values) Store(stored++, value);
+    } catch (...) {
+        DropLast(stored - 1);
+        throw;
+    }
+    ++rows_;
 }
 
-const std::string& FlowTable::TextAt(size_t row, int column) const { return std::get<std::string>(Cell(row, column)); }
+CellValue FlowTable::Cell(size_t row, int column) const {
+    const Values& values = values_[static_cast<size_t>(column)];
+    switch (columns_[static_cast<size_t>(column)].type) {
+        case ColumnType::Text: return values.texts[row];
+        case ColumnType::Integer: return values.integers[row];
+        case ColumnType::Float: return values.numbers[row];
+        case ColumnType::Date: return values.present[row] ? CellValue(values.numbers[row]) : CellValue();
+    }
+    return CellValue();
+}
 
-int64_t FlowTable::IntegerAt(size_t row, int column) const { return std::get<int64_t>(Cell(row, column)); }
+const std::string& FlowTable::TextAt(size_t row, int column) const {
+    return values_[static_cast<size_t>(column)].texts.at(row);
+}
 
-double FlowTable::FloatAt(size_t row, int column) const { return std::get<double>(Cell(row, column)); }
+int64_t FlowTable::IntegerAt(size_t row, int column) const {
+    return values_[static_cast<size_t>(column)].integers.at(row);
+}
+
+double FlowTable::FloatAt(size_t row, int column) const { return values_[static_cast<size_t>(column)].numbers.at(row); }
 
 std::optional<platform::TDateTime> FlowTable::DateAt(size_t row, int column) const {
-    if (const auto* date = std::get_if<double>(&Cell(row, column))) return *date;
-    return std::nullopt;
+    const Values& values = values_[static_cast<size_t>(column)];
+    if (!values.present.at(row)) return std::nullopt;
+    return values.numbers[row];
 }
 
 std::string FlowTable::AsText(size_t row, int column) const {
-    const CellValue& cell = Cell(row, column);
-    if (const auto* text = std::get_if<std::string>(&cell)) return *text;
-    if (const auto* integer = std::get_if<int64_t>(&cell)) return std::to_string(*integer);
-    if (const auto* number = std::get_if<double>(&cell)) return platform::FloatToStr(*number);
+    switch (columns_[static_cast<size_t>(column)].type) {
+        case ColumnType::Text: return TextAt(row, column);
+        case ColumnType::Integer: return std::to_string(IntegerAt(row, column));
+        case ColumnType::Float: return platform::FloatToStr(FloatAt(row, column));
+        case ColumnType::Date: return DateAt(row, column) ? platform::FloatToStr(*DateAt(row, column)) : std::string();
+    }
     return std::string();
 }
 
 void FlowTable::AddToFloat(size_t row, int column, double amount) {
-    std::get<double>(cells_[row * columns_.size() + column]) += amount;
+    values_[static_cast<size_t>(column)].numbers.at(row) += amount;
 }
 
 }  // namespace miurexport

@@ -49,13 +49,14 @@ public:
     // (a fault of the program, not of the input).
     int Column(std::string_view name) const;
 
-    size_t RowCount() const { return columns_.empty() ? 0 : cells_.size() / columns_.size(); }
-    void Clear() { cells_.clear(); }
+    size_t RowCount() const { return rows_; }
+    void Clear();
 
-    // Adds a record with one value per column, in column order.
+    // Adds a record with one value per column, in column order. A value that
+    // does not convert throws, and the table keeps no part of the record.
     void Append(std::initializer_list<CellValue> values);
 
-    const CellValue& Cell(size_t row, int column) const { return cells_[row * columns_.size() + column]; }
+    CellValue Cell(size_t row, int column) const;
     const std::string& TextAt(size_t row, int column) const;
     int64_t IntegerAt(size_t row, int column) const;
     double FloatAt(size_t row, int column) const;
@@ -67,11 +68,20 @@ public:
     void AddToFloat(size_t row, int column, double amount);
 
 private:
-    CellValue Store(const ColumnDef& column, const CellValue& value) const;
+    // The values of one column, kept in the vector of its type.
+    struct Values {
+        std::vector<std::string> texts;  // Text
+        std::vector<int64_t> integers;   // Integer
+        std::vector<double> numbers;     // Float, Date
+        std::vector<bool> present;       // Date: false for an empty date
+    };
+    void Store(size_t column, const CellValue& value);
+    void DropLast(size_t columns);
 
     std::string name_;
     std::vector<ColumnDef> columns_;
-    std::vector<CellValue> cells_;
+    std::vector<Values> values_;
+    size_t rows_ = 0;
 };
 
 }  // namespace miurexport

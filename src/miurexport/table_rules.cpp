@@ -14,7 +14,11 @@ ExpenseCodes CodiciSpesa(std::string_view codTipo, std::string_view codConto) {
     return {IntegerOrZero(codTipo), codTipo == "98" ? 0 : IntegerOrZero(codConto)};
 }
 
-std::string MeseRifTesto(int meseRif) { return (meseRif <= 9 ? "0" : "") + std::to_string(meseRif); }
+std::string MeseRifTesto(int meseRif) {
+    std::string text = meseRif <= 9 ? "0" : "";
+    text += std::to_string(meseRif);
+    return text;
+}
 
 int64_t NumeroDaCodice(std::string_view codProg) {
     if (codProg.empty()) return 0;
