@@ -43,10 +43,10 @@ void FillFinancingList(platform::Dataset& list, const JsonValue& financings) {
         if (!financing.IsObject())
             throw ServiceAnswerError("Risposta del servizio: un finanziamento dell'elenco non è un oggetto");
         list.Insert();
-        for (const auto& spec : kFinancingFields) {
-            const JsonValue& member = financing.Member(spec.name);
-            platform::Field field = list.FieldByName(spec.name);
-            switch (spec.rule) {
+        for (const auto& definition : kFinancingFields) {
+            const JsonValue& member = financing.Member(definition.name);
+            platform::Field field = list.FieldByName(definition.name);
+            switch (definition.rule) {
             case ListRule::Text:
                 if (auto text = PlainText(member)) field.SetString(*text);
                 break;
