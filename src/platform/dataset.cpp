@@ -194,7 +194,9 @@ struct Dataset::Impl {
                 }
                 case CellKind::Double: {
                     const double x = DatasetTable::Double(ra, f), y = DatasetTable::Double(rb, f);
-                    c = x < y ? -1 : (x > y ? 1 : 0);
+                    // A NaN (possible in a binary packet) sorts first, so the order stays an order.
+                    if (std::isnan(x) || std::isnan(y)) c = std::isnan(y) - std::isnan(x);
+                    else c = x < y ? -1 : (x > y ? 1 : 0);
                     break;
                 }
                 case CellKind::Text: {
@@ -217,18 +219,26 @@ struct Dataset::Impl {
             rebuilding = true;
             view.clear();
             if (filter) {
-                const int64_t saved = cur;
+                // The predicate reads each stored row, not a pending edit.
+                const int64_t savedRow = cur;
+                const State savedState = state;
+                auto restore = [&] {
+                    cur = savedRow;
+                    state = savedState;
+                    rebuilding = false;
+                };
+                state = State::Browse;
                 try {
                     for (uint32_t row : order) {
                         cur = row;
                         if (filter(self)) view.push_back(row);
                     }
                 } catch (...) {
-                    cur = saved;
-                    rebuilding = false;
+                    restore();
                     throw;
                 }
-                cur = saved;
+                restore();
+                rebuilding = true;
             } else {
                 view = order;
             }

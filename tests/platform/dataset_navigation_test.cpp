@@ -304,6 +304,17 @@ TEST_F(DatasetMemory, OrderFilterAndLocateTogether) {
     EXPECT_EQ(ds.RecordCount(), 3);
     EXPECT_EQ(ds.FieldByName("NOME").AsString(), "c");
 
+    // Counting while a new record is pending filters the stored rows only.
+    ds.Append();
+    ds.FieldByName("ID_IMPORTO").SetFloat(50);
+    ds.Post();
+    ds.Append();
+    ds.FieldByName("ID_IMPORTO").SetFloat(0);
+    EXPECT_EQ(ds.RecordCount(), 4);
+    ds.Cancel();
+    EXPECT_EQ(ds.FieldByName("ID_IMPORTO").AsFloat(), 50) << "after Cancel the posted record is current";
+    ds.Delete();
+
     ds.ClearFilter();
     EXPECT_EQ(Names(ds), (Strings{"a", "a2", "b", "b2", "c"}));
     ds.SetIndexFieldNames("");
