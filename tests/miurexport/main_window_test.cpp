@@ -72,6 +72,7 @@ TEST_F(MainWindow, StraddlingPeriodShowsTheYearPage) {
     EXPECT_EQ(pages->currentWidget()->objectName(), "tsSceltaAnno");
     EXPECT_EQ(YearItems(window), (std::vector<QString>{"2011*", "2012"}));
     EXPECT_EQ(window.RequestedOuterHeight(), 130);
+    EXPECT_LT(window.height(), 116);  // the outer height of 130 leaves less than the designed client area
     // The options page keeps its start-up states, unseen: month 3 proposes no annual programme.
     EXPECT_FALSE(Find<QCheckBox>(window, "cbViProAnn")->isChecked());
     EXPECT_TRUE(Find<QCheckBox>(window, "ckImpAcc")->isChecked());

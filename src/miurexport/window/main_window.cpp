@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "miurexport/window/date_edit.h"
@@ -193,8 +194,12 @@ void TfmExpMIURMain::ShowForm() {
     ckImpAcc->setChecked(form_.ckImpAcc);
     FillYearGroup();
     if (form_.WindowHeight > 0) {
-        const int frame = frameGeometry().height() - geometry().height();
-        setFixedHeight(form_.WindowHeight - (frame > 0 ? frame : 0));
+        // The height asked for is the outer one, title bar and borders included;
+        // before the window manager has framed the window, the style's measures stand in.
+        int frame = frameGeometry().height() - geometry().height();
+        if (frame <= 0)
+            frame = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        setFixedHeight(form_.WindowHeight - frame);
     }
 }
 
