@@ -9,15 +9,11 @@
 
 #include "bank_test_support.h"
 #include "bankexport/bank_modes.h"
+#include "miur_record_text.h"
 
 namespace {
 
 using namespace bank_test;
-
-std::string Sp(size_t n) { return std::string(n, ' '); }
-std::string Zeros(size_t n) { return std::string(n, '0'); }
-// A text padded on the right with spaces.
-std::string Left(const std::string& text, size_t width) { return text + Sp(width - text.size()); }
 
 const char* const kIban = "IT12X0306903200100000001234";          // 27 characters
 const char* const kLongIban = "MT84MALT011000012345MTLCAST001S";   // 31 characters

@@ -9,14 +9,11 @@
 
 #include "bank_test_support.h"
 #include "bankexport/bank_modes.h"
+#include "miur_record_text.h"
 
 namespace {
 
 using namespace bank_test;
-
-std::string Sp(size_t n) { return std::string(n, ' '); }
-std::string Zeros(size_t n) { return std::string(n, '0'); }
-std::string Left(const std::string& text, size_t width) { return text + Sp(width - text.size()); }
 
 const char* const kIban7 = "IT12X0306903200100000001234";
 const char* const kIbanS1 = "IT60X0542811101000000123456";
