@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/dataset.h"
+#include "platform/encoding.h"
 #include "platform/errors.h"
 
 namespace fuzz_support {
@@ -38,6 +39,20 @@ inline bool CheckPacket(std::string_view bytes) {
         return true;
     }
     ReadEverything(ds);
+    // The order over every plain field, then a Locate of the first record's
+    // first value through its text.
+    std::string names;
+    for (const platform::FieldDef& def : ds.FieldDefs()) {
+        const bool plain = def.type != platform::FieldType::Nested && def.name.find(';') == std::string::npos &&
+                           platform::Trim(def.name) == def.name && !def.name.empty();
+        if (plain) names += def.name + ";";
+    }
+    ds.SetIndexFieldNames(names);
+    ReadEverything(ds);
+    ds.First();
+    if (ds.FieldCount() > 0 && ds.FieldAt(0).Type() != platform::FieldType::Nested)
+        (void)ds.Locate({{ds.FieldAt(0).Name(), ds.FieldAt(0).AsString()}});
+    ds.SetIndexFieldNames("");
     for (platform::PacketFormat format : {platform::PacketFormat::Xml, platform::PacketFormat::Binary}) {
         std::string saved;
         try {
