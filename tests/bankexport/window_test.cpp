@@ -1,0 +1,138 @@
+// The window under the offscreen platform: the lists it offers and the
+// identifier edits shaped by the bank mode.
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "bank_test_support.h"
+#include "bankexport/window/main_window.h"
+#include "support/qt_app.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace bank_test;
+
+// Types text into a widget one key event per character, as the keyboard would.
+void Type(QWidget* widget, const QString& text) {
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
+void PressBackspace(QWidget* widget) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+    QApplication::sendEvent(widget, &press);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test_support::TestApplication();
+        folder.AddList(1, PacketDateFromToday(-3), {}, {}, "Banca Uno");
+        folder.AddList(2, PacketDateFromToday(2), {}, {}, "Banca Futura");
+        folder.AddList(3, TodayPacketDate(), {}, {}, "Banca Tre");
+        folder.WriteFiles();
+        folder.Temp().Write("install/usr/zel/xba/Banca.ini",
+                            "[Dati2]\r\nIdentificativo=12345\r\nIdentificativoEnte=7654321\r\n");
+        cwd = std::make_unique<test_support::ScopedCurrentDir>(folder.Temp().File("work"));
+    }
+
+    std::unique_ptr<bankexport::TfmExpBancheMain> Open(const std::string& mode) {
+        auto window = std::make_unique<bankexport::TfmExpBancheMain>(
+            mode, bankexport::SessionPaths{folder.InstallDir(), folder.Temp().File("bin") + "/"});
+        window->show();
+        return window;
+    }
+
+    template <class T>
+    static T* Child(QWidget& window, const char* name) {
+        T* child = window.findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    BankFolder folder;
+    std::unique_ptr<test_support::ScopedCurrentDir> cwd;
+};
+
+TEST_F(WindowTest, OffersOnlyListsDatedTodayOrBefore) {
+    auto window = Open("2");
+    auto* grid = Child<QTableWidget>(*window, "grDistinte");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 0)->text(), "1");
+    EXPECT_EQ(grid->item(0, 2)->text(), "Banca Uno");
+    EXPECT_EQ(grid->item(1, 0)->text(), "3");
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Progressivo Distinta");
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Data");
+    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), "Istituto Cassiere");
+    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ExtendedSelection);
+    grid->selectRow(1);
+    grid->setCurrentCell(0, 0, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(window->SelectedRows(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Child<QLabel>(*window, "laInformation")->text(),
+              "Premere il pulsante \"Confeziona Dati\" per avviare l'operazione");
+    EXPECT_TRUE(Child<QLabel>(*window, "laVersione")->text().startsWith("Versione: "));
+    EXPECT_EQ(window->windowTitle(), "Esportazione tracciati per le banche");
+}
+
+struct ShapeCase {
+    const char* mode;
+    const char* firstLabel;
+    int firstMax;
+    const char* secondLabel;  // nullptr: hidden
+    int secondMax;
+};
+
+TEST_F(WindowTest, IdentifierEditsFollowTheMode) {
+    const std::vector<ShapeCase> cases = {
+        {"2", "Identificativo Istituto", 5, "Identificativo Ente", 7},
+        {"3", "Identificativo Istituto", 3, "Identificativo Ente", 3},
+        {"4", "Identificativo Filiale", 5, "Identificativo Ente", 3},
+        {"5", "Identificativo Filiale", 5, "Identificativo Ente", 6},
+        {"6", "Identificativo Ente", 7, nullptr, 0},
+        {"7", "Identificativo Ente", 5, "Nome supporto", 20},
+        {"12", "Identificativo Istituto", 5, "Identificativo Ente", 7},
+        {"13", "Identificativo Istituto", 5, "Identificativo Ente", 7},
+        {"1", "Identificativo Scuola", 8, nullptr, 0},
+        {"", "Identificativo Scuola", 8, nullptr, 0},
+    };
+    for (const ShapeCase& c : cases) {
+        auto window = Open(c.mode);
+        EXPECT_EQ(Child<QLabel>(*window, "laIdentificativo")->text(), c.firstLabel) << c.mode;
+        EXPECT_EQ(Child<QLineEdit>(*window, "edIdentificativo")->maxLength(), c.firstMax) << c.mode;
+        auto* secondLabel = Child<QLabel>(*window, "laIdentificativoEnte");
+        auto* second = Child<QLineEdit>(*window, "edIdentificativoEnte");
+        EXPECT_EQ(second->isVisible(), c.secondLabel != nullptr) << c.mode;
+        EXPECT_EQ(secondLabel->isVisible(), c.secondLabel != nullptr) << c.mode;
+        if (c.secondLabel != nullptr) {
+            EXPECT_EQ(secondLabel->text(), c.secondLabel) << c.mode;
+            EXPECT_EQ(second->maxLength(), c.secondMax) << c.mode;
+        }
+    }
+}
+
+TEST_F(WindowTest, EditsShowTheSavedIdentifiersAndTakeOnlyDigitsExceptInModeSeven) {
+    auto window = Open("2");
+    auto* first = Child<QLineEdit>(*window, "edIdentificativo");
+    EXPECT_EQ(first->text(), "12345");
+    EXPECT_EQ(Child<QLineEdit>(*window, "edIdentificativoEnte")->text(), "7654321");
+    first->clear();
+    Type(first, "1a-2/è9");
+    EXPECT_EQ(first->text(), "129");
+    PressBackspace(first);
+    EXPECT_EQ(first->text(), "12");
+
+    auto cbi = Open("7");
+    auto* medium = Child<QLineEdit>(*cbi, "edIdentificativoEnte");
+    medium->clear();
+    Type(medium, "Nome-1 è");
+    EXPECT_EQ(medium->text(), "Nome-1 è");
+}
+
+}  // namespace
