@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -333,11 +334,14 @@ TEST_F(MonthlyExport, ProvisionalProgrammeGoesOnWithoutTheApprovalDate) {
 }
 
 struct BalanceCase {
+    const char* name;
     const char* committed;
     int exitCode;
     std::vector<std::string> options;
     bool asked;
 };
+
+void PrintTo(const BalanceCase& c, std::ostream* out) { *out << c.name; }
 
 class BalanceCheck : public MonthlyExport, public ::testing::WithParamInterface<BalanceCase> {};
 
@@ -366,10 +370,12 @@ TEST_P(BalanceCheck, AsksWhenCommitmentsExceedAssessedAndSurplus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BalanceCheck,
-    ::testing::Values(BalanceCase{"1000", 0, {}, false}, BalanceCase{"1000.01", 1, {}, true},
-                      BalanceCase{"1000.01", 1, {"--answer", "no"}, true},
-                      BalanceCase{"1000.01", 0, {"--answer", "yes"}, true},
-                      BalanceCase{"1000.01", 0, {"--balance-check", "no"}, false}));
+    ::testing::Values(BalanceCase{"Covered", "1000", 0, {}, false},
+                      BalanceCase{"NoAnswerStops", "1000.01", 1, {}, true},
+                      BalanceCase{"DeclinedStops", "1000.01", 1, {"--answer", "no"}, true},
+                      BalanceCase{"AcceptedGoesOn", "1000.01", 0, {"--answer", "yes"}, true},
+                      BalanceCase{"CheckOff", "1000.01", 0, {"--balance-check", "no"}, false}),
+    [](const ::testing::TestParamInfo<BalanceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MonthlyExport, MissingPreviousModelCStopsWhenThePeriodDoesNotStartInSeptember) {
     folder.SetModelC("");
