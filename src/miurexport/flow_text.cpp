@@ -10,7 +10,9 @@ std::string FormatAmount(double value) {
 }
 
 FlowRecord& FlowRecord::Text(std::string_view value) {
-    line_.append(value);
+    // A bar or a line break inside a text would shift every following field
+    // of the record (or split it in two): they are written as blanks.
+    for (char c : value) line_.push_back(c == '|' || c == '\r' || c == '\n' ? ' ' : c);
     line_.push_back('|');
     return *this;
 }

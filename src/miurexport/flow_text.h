@@ -20,6 +20,8 @@ std::string FormatAmount(double value);
 // One record being composed: each field is followed by "|".
 class FlowRecord {
 public:
+    // The text as it is, except that "|", CR and LF (which would break the
+    // record apart) become blanks.
     FlowRecord& Text(std::string_view value);
     FlowRecord& Integer(int64_t value);
     FlowRecord& Amount(double value);

@@ -44,6 +44,12 @@ TEST(FlowText, EveryFieldIsFollowedByABar) {
     EXPECT_EQ(RecordLead("RMIC00000X", 2012, 1), "RMIC00000X|RMIC00000X|2012|1|");
 }
 
+TEST(FlowText, ABarOrALineBreakInsideATextCannotBreakTheRecord) {
+    FlowRecord record;
+    record.Text("Rossi | Bianchi").Text("riga 1\r\nriga 2").Text("fine");
+    EXPECT_EQ(record.Line(), "Rossi   Bianchi|riga 1  riga 2|fine|");
+}
+
 TEST(FlowText, RecordsEndWithCrLfUnlessTheLayoutSaysNot) {
     test_support::TempDir dir;
     {
