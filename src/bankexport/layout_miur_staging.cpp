@@ -2,6 +2,8 @@
 
 #include "bankexport/export_utils.h"
 #include "platform/encoding.h"
+#include "platform/errors.h"
+#include "platform/numtext.h"
 
 namespace bankexport {
 namespace {
@@ -78,15 +80,27 @@ void Copy(const Field& to, const Field& from) {
     }
 }
 
+// The identifier as typed is the bank's number for the school: a text that
+// is not a whole number stops the export, saying which value is wrong (the
+// window lets only digits through, but Banca.ini and batch mode need not).
+// The modes without a school identifier leave the field empty.
+void StageSchoolIdentifier(const Field& to, const std::string& identifier) {
+    if (platform::Trim(identifier).empty()) return;
+    int64_t value = 0;
+    if (!platform::TryStrToInt64(identifier, value)) {
+        throw platform::ConversionError("L'identificativo scuola \"" + identifier +
+                                        "\" non è un numero intero valido.");
+    }
+    to.SetInteger(value);
+}
+
 // The fields both kinds of order fill in the same way.
 void StageCommon(ListContext& context, OrderKind kind, const HostOrderFields& from, const StagedOrderFields& to) {
     const RunValues& run = context.run;
     const int64_t id = from.id.AsInteger();
     Copy(to.tipoRecord, from.tipoRecord);
     Copy(to.tipoFile, from.tipoFile);
-    // The identifier as typed is the bank's number for the school: a text
-    // that is not a whole number stops the export with the conversion error.
-    to.identificativo.SetString(run.schoolIdentifier);
+    StageSchoolIdentifier(to.identificativo, run.schoolIdentifier);
     Copy(to.abiIst, from.abiIst);
     to.codMecc.SetString(run.schoolCode);
     to.esFinanziario.SetInteger(from.esercizio.AsInteger());

@@ -396,9 +396,13 @@ TEST(MiurLayout, EachListWritesOnlyItsOwnOrders) {
 TEST(MiurLayout, IdentifierThatIsNotANumberStopsTheExport) {
     BankFolder folder;
     FillCompleteList(folder);
-    const auto run = folder.Run("1", {"--lists", "12", "--id", "12a4"});
+    // The window lets only digits be typed, but the settings file gives the
+    // identifier as it holds it.
+    folder.Temp().Write("install/usr/zel/xba/Banca.ini", "[Dati1]\r\nIdentificativo=12a4\r\n");
+    const auto run = folder.Run("1", {"--lists", "12"});
     EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_NE(run.err.find("12a4"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("L'identificativo scuola \"12a4\" non è un numero intero valido."), std::string::npos)
+        << run.err;
     EXPECT_FALSE(std::filesystem::exists(folder.Work("ReMa0012.txt")));
     EXPECT_TRUE(folder.DestFiles().empty());
 }
