@@ -257,25 +257,27 @@ private:
         return PadField(LookupPaymentMethod(context_.data.tables, paymentMethodId), 2, '0', PadSide::Left);
     }
 
+    // The host's payment-method id that the bank stages as text in place of
+    // "01"/"02". A mandato without one cannot be given the bank's code: the
+    // export stops naming the mandato rather than write a wrong code.
+    static int64_t StagedPaymentMethod(const StagedMandatoFields& m) {
+        const std::string method = platform::Trim(m.modPagamento.AsString());
+        int64_t id = 0;
+        if (!platform::TryStrToInt64(method, id)) {
+            throw platform::AppError("Il mandato numero " + m.progressivo.AsString() +
+                                     " non ha una modalità di pagamento valida (MOD_PAGAMENTO: \"" + method + "\").");
+        }
+        return id;
+    }
+
     VenetoCaricaDetail FromStaged(const StagedMandatoFields& m) const {
-        VenetoCaricaDetail d{.context = context_, .year = m.esFinanziario.AsString(), .orderNumber = m.progressivo.AsString()};
+        VenetoCaricaDetail d{
+            .context = context_, .year = m.esFinanziario.AsString(), .orderNumber = m.progressivo.AsString()};
         d.subNumber = 1;
         d.amount = m.importoNetto.AsFloat();
         d.stampAmount = m.importoBollo.AsFloat();
         d.stampCode = LookupStampDuty(context_.data.tables, m.idBollo.AsInteger());
-        if (variant_.translatesPaymentMethod) {
-            // The staged code is the host's payment-method id as text.
-            const std::string method = platform::Trim(m.modPagamento.AsString());
-            int64_t id = 0;
-            if (!platform::TryStrToInt64(method, id)) {
-                throw platform::AppError("Il mandato numero " + d.orderNumber +
-                                         " non ha una modalità di pagamento valida (MOD_PAGAMENTO: \"" + method +
-                                         "\").");
-            }
-            d.paymentCode = PaymentCode(id);
-        } else {
-            d.paymentCode = PaymentCode(0);
-        }
+        d.paymentCode = PaymentCode(variant_.translatesPaymentMethod ? StagedPaymentMethod(m) : 0);
         d.taxCode = m.codFiscPivaBen.AsString();
         d.name = m.ragSociale.AsString();
         d.address = m.indirizzoBen.AsString();
@@ -293,7 +295,8 @@ private:
     }
 
     VenetoCaricaDetail FromSettlement(const StagedMandatoFields& m, const SettlementFields& s, int subNumber) const {
-        VenetoCaricaDetail d{.context = context_, .year = m.esFinanziario.AsString(), .orderNumber = m.progressivo.AsString()};
+        VenetoCaricaDetail d{
+            .context = context_, .year = m.esFinanziario.AsString(), .orderNumber = m.progressivo.AsString()};
         d.subNumber = subNumber;
         d.fromSettlement = true;
         d.amount = s.importo.AsFloat();

@@ -58,7 +58,9 @@ WriteOutcome WriteVenetoBanca(ListContext& context) {
 }
 
 void PrepareCarica(ListContext& context) { StageListOrders(context, Carica().variant.staging); }
-WriteOutcome WriteCarica(ListContext& context) { return WriteVenetoCarica(context, Carica().variant, Carica().layouts); }
+WriteOutcome WriteCarica(ListContext& context) {
+    return WriteVenetoCarica(context, Carica().variant, Carica().layouts);
+}
 
 std::vector<LayoutShape> VenetoCaricaLayoutShapes() {
     std::vector<LayoutShape> shapes = ShapesOf(VenetoBanca().layouts);
