@@ -7,12 +7,12 @@
 #include "bankexport/export_utils.h"
 #include "bankexport/list_plan.h"
 #include "bankexport/movements.h"
+#include "bankexport/packaging.h"
 #include "bankexport/writing_step.h"
 #include "platform/encoding.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
-#include "shared/zip.h"
 #include "shared/zip_paths.h"
 
 namespace bankexport {
@@ -247,36 +247,10 @@ bool BankExporter::SetUpList(const OfferedList& offered, int index) {
 }
 
 ExportOutcome BankExporter::Package() {
-    ui_.SetStatus("Creazione pacchetto \"" + std::string(mode_->bankName) + "\" in corso...");
     const std::vector<std::string> files = std::move(run_.outputFiles);
     run_.outputFiles.clear();
-    if (mode_->delivery == Delivery::CopyToFolder) {
-        for (const std::string& name : files) platform::CopyFileOver(name, run_.destinationFolder + name);
-        return ExportOutcome::Completed;
-    }
-
-    const std::string archive = run_.destinationFolder + std::string(mode_->archiveName);
-    if (!platform::DeleteFileIfExists(archive)) {
-        throw platform::FileError("Impossibile sostituire l'archivio \"" + archive + "\".");
-    }
-    bool delivered = false;
-    try {
-        shared::TZip zip(ui_);
-        zip.SetZipFileName(archive);
-        zip.SetFileList(files);
-        const int added = zip.Add();
-        delivered = added > 0 && !zip.Cancelled();
-    } catch (...) {
-        platform::DeleteFileIfExists(archive);
-        throw;
-    }
-    if (!delivered) {
-        // The archive component has said why (or the user cancelled): an
-        // empty or partial archive must not look like a delivery.
-        platform::DeleteFileIfExists(archive);
-        return ExportOutcome::Stopped;
-    }
-    return ExportOutcome::Completed;
+    return DeliverFiles(*mode_, files, run_.destinationFolder, ui_) ? ExportOutcome::Completed
+                                                                     : ExportOutcome::Stopped;
 }
 
 }  // namespace bankexport
