@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 
 #include "bankexport/export_utils.h"
 #include "bankexport/list_plan.h"
@@ -50,6 +51,19 @@ std::optional<platform::TDateTime> OptionalDate(const platform::Field& field) {
 }
 
 }  // namespace
+
+std::pair<platform::TDateTime, platform::TDateTime> FinancialYearDates(platform::Dataset& dates) {
+    auto pick = [&dates](std::string_view user, std::string_view standard) -> platform::TDateTime {
+        const platform::Field userField = dates.FieldByName(user);
+        const platform::Field standardField = dates.FieldByName(standard);
+        if (dates.IsEmpty()) return -1.0;
+        dates.First();
+        if (!userField.IsNull()) return userField.AsDateTime();
+        if (!standardField.IsNull()) return standardField.AsDateTime();
+        return -1.0;
+    };
+    return {pick("INIZIO_UTENTE", "INIZIO_KORMA"), pick("FINE_UTENTE", "FINE_KORMA")};
+}
 
 BankExporter::BankExporter(std::string modeArgument, platform::Ui& ui, SessionPaths paths)
     : modeArgument_(std::move(modeArgument)), mode_(FindBankMode(modeArgument_)), ui_(ui), paths_(std::move(paths)) {}
@@ -126,7 +140,10 @@ BankExporter::Check BankExporter::LoadGeneralDataAndCheckIdentifiers(const std::
     if (mode_ != nullptr) {
         if (mode_->loadsStampDuties) data_.bolli = LoadTable("BOLLI.xml");
         if (mode_->loadsPaymentMethods) data_.modPagam = LoadTable("MOD_PAGAM.xml");
-        if (mode_->loadsYearDates) LoadYearDates();
+        if (mode_->loadsYearDates) {
+            platform::Dataset dates = LoadTable("INIZIO_FINE_ANNO_CORR.xml");
+            std::tie(run_.yearStart, run_.yearEnd) = FinancialYearDates(dates);
+        }
         if (mode_->loadsReasonCodes) data_.causali = LoadTable("CAUSALI.xml");
     }
     data_.anniProvenienza = LoadTable("ES_PROVENIENZA.xml");
@@ -181,21 +198,6 @@ BankExporter::Check BankExporter::LoadGeneralDataAndCheckIdentifiers(const std::
     }
     if (mode_->loadsSettlements) data_.liquidazioni = LoadTable("LIQUIDAZIONI.xml");
     return Check::Proceed;
-}
-
-void BankExporter::LoadYearDates() {
-    platform::Dataset dates = LoadTable("INIZIO_FINE_ANNO_CORR.xml");
-    auto pick = [&dates](std::string_view user, std::string_view standard) -> platform::TDateTime {
-        const platform::Field userField = dates.FieldByName(user);
-        const platform::Field standardField = dates.FieldByName(standard);
-        if (dates.IsEmpty()) return -1.0;
-        dates.First();
-        if (!userField.IsNull()) return userField.AsDateTime();
-        if (!standardField.IsNull()) return standardField.AsDateTime();
-        return -1.0;
-    };
-    run_.yearStart = pick("INIZIO_UTENTE", "INIZIO_KORMA");
-    run_.yearEnd = pick("FINE_UTENTE", "FINE_KORMA");
 }
 
 ExportOutcome BankExporter::ExportLists(const std::vector<int>& selection) {

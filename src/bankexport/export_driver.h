@@ -11,6 +11,7 @@
 #include "bankexport/bank_data.h"
 #include "bankexport/bank_modes.h"
 #include "bankexport/run_values.h"
+#include "platform/dataset.h"
 #include "platform/datetime.h"
 #include "platform/inifile.h"
 #include "platform/ui.h"
@@ -42,6 +43,10 @@ inline constexpr const char* kHelpText =
     "Per selezionare individualmente le distinte da cui estrarre i movimenti da trasmettere alla banca fare "
     "un click del mouse sulla riga che interessa, tenendo premuto contemporaneamente il tasto CTRL.";
 
+// The financial year of INIZIO_FINE_ANNO_CORR.xml (first record): the
+// user's dates where set, else the standard ones, else -1.0 (29/12/1899).
+std::pair<platform::TDateTime, platform::TDateTime> FinancialYearDates(platform::Dataset& dates);
+
 class BankExporter {
 public:
     BankExporter(std::string modeArgument, platform::Ui& ui, SessionPaths paths);
@@ -70,7 +75,6 @@ public:
 private:
     enum class Check { Proceed, NoExport, Stopped };
     Check LoadGeneralDataAndCheckIdentifiers(const std::string& first, const std::string& second);
-    void LoadYearDates();
     ExportOutcome ExportLists(const std::vector<int>& selection);
     bool SetUpList(const OfferedList& list, int index);
     ExportOutcome Package();
