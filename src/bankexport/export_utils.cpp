@@ -1,5 +1,7 @@
 #include "bankexport/export_utils.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/encoding.h"
@@ -31,43 +33,79 @@ size_t CharCount(std::string_view utf8) {
     return count;
 }
 
-std::string PadField(std::string_view text, int width, char padChar, PadSide side) {
-    std::string value(text);
-    for (char& c : value) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    const size_t target = width > 0 ? static_cast<size_t>(width) : 0;
-    const size_t length = CharCount(value);
-    if (length > target) {
-        value.resize(ByteOffsetOfChar(value, target));
-    } else if (length < target) {
-        const std::string padding(target - length, padChar);
-        value = side == PadSide::Left ? padding + value : value + padding;
-    }
-    return value;
+bool IsAscii(std::string_view text) {
+    unsigned char any = 0;
+    for (char c : text) any |= static_cast<unsigned char>(c);
+    return (any & 0x80) == 0;
 }
 
-double TruncTwoDecimals(double amount) {
-    // Work on the platform's 15-digit text of the amount, with a fixed separator
-    // so that the cut does not depend on the regional settings.
-    std::string text = platform::FloatToStr(amount, '.');
-    const size_t exponent = text.find_first_of("Ee");
-    if (exponent != std::string::npos) {
-        // Scientific form: below 1E-5 in size (nothing left after two
-        // decimals) or from 1E15 up (no decimals to cut).
-        const bool tiny = text.find('-', exponent) != std::string::npos;
-        return tiny ? 0.0 : amount;
+void AppendPadded(std::string& out, std::string_view text, int width, char padChar, PadSide side) {
+    const size_t target = width > 0 ? static_cast<size_t>(width) : 0;
+    size_t length = text.size();
+    size_t keptBytes = std::min(target, text.size());
+    if (!IsAscii(text)) {
+        length = CharCount(text);
+        keptBytes = length > target ? ByteOffsetOfChar(text, target) : text.size();
     }
+    const size_t padding = length < target ? target - length : 0;
+    if (side == PadSide::Left) out.append(padding, padChar);
+    const size_t start = out.size();
+    out.append(text.data(), keptBytes);
+    for (size_t i = start; i < out.size(); ++i) {
+        if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+    }
+    if (side == PadSide::Right) out.append(padding, padChar);
+}
+
+std::string PadField(std::string_view text, int width, char padChar, PadSide side) {
+    std::string field;
+    field.reserve(width > 0 ? static_cast<size_t>(width) : 0);
+    AppendPadded(field, text, width, padChar, side);
+    return field;
+}
+
+namespace {
+
+// The platform's 15-digit text of the amount with "." as separator, cut two
+// characters after the separator; nullopt for the scientific forms (below
+// 1E-5 in size, or from 1E15 up).
+std::optional<std::string> CutDecimalText(double amount) {
+    std::string text = platform::FloatToStr(amount, '.');
+    if (text.find_first_of("Ee") != std::string::npos) return std::nullopt;
     const size_t point = text.find('.');
     if (point != std::string::npos && text.size() > point + 3) text.resize(point + 3);
-    const double cut = platform::StrToFloat(text, '.');
+    return text;
+}
+
+}  // namespace
+
+double TruncTwoDecimals(double amount) {
+    // Work on the platform's 15-digit text of the amount, with a fixed
+    // separator so that the cut does not depend on the regional settings.
+    const std::optional<std::string> text = CutDecimalText(amount);
+    if (!text) return std::abs(amount) < 1.0 ? 0.0 : amount;  // nothing left after two decimals, or none to cut
+    const double cut = platform::StrToFloat(*text, '.');
     return cut == 0.0 ? 0.0 : cut;  // no negative zero
 }
 
 std::string CentsText(double amount) {
-    const double cents = TruncTwoDecimals(amount) * 100.0;
-    if (cents == 0.0) return "0";
-    return platform::FloatToStr(cents, '.');
+    const std::optional<std::string> text = CutDecimalText(amount);
+    if (!text) {
+        const double cents = TruncTwoDecimals(amount) * 100.0;
+        return cents == 0.0 ? "0" : platform::FloatToStr(cents, '.');
+    }
+    // The digits of the cut text moved two places: at most 15 significant
+    // digits, so this is the integer that FloatToStr of amount x 100 would show.
+    const bool negative = !text->empty() && text->front() == '-';
+    const size_t point = text->find('.');
+    const std::string_view digits(*text);
+    std::string cents(digits.substr(negative ? 1 : 0, (point == std::string::npos ? text->size() : point) - (negative ? 1 : 0)));
+    const std::string decimals = point == std::string::npos ? std::string() : text->substr(point + 1);
+    cents += decimals;
+    cents.append(2 - decimals.size(), '0');
+    const size_t first = cents.find_first_not_of('0');
+    if (first == std::string::npos) return "0";
+    return (negative ? "-" : "") + cents.substr(first);
 }
 
 std::string DateField(std::string_view pattern, const platform::Field& field) {

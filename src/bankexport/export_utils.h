@@ -25,6 +25,12 @@ enum class PadSide { Left = 0, Right = 1 };
 // or cut to its first `width` characters.
 std::string PadField(std::string_view text, int width, char padChar, PadSide side);
 
+// The same, appended to `out` without a temporary.
+void AppendPadded(std::string& out, std::string_view text, int width, char padChar, PadSide side);
+
+// True when every byte is below 128 (one byte per character).
+bool IsAscii(std::string_view text);
+
 // Number of characters of a UTF-8 text.
 size_t CharCount(std::string_view utf8);
 

@@ -24,17 +24,21 @@
 namespace bankexport {
 
 // One output text file of a list: 8-bit text (Windows-1252), one record per
-// line ended by CR LF, created fresh.
+// line ended by CR LF, created fresh; records are written in chunks.
 class RecordFile {
 public:
-    explicit RecordFile(const std::string& path) : writer_(path) {}
-    void WriteRecord(std::string_view record) { writer_.WriteLine(record); ++records_; }
-    void Close() { writer_.Close(); }
-    const std::string& Path() const { return writer_.Path(); }
+    explicit RecordFile(const std::string& path);
+    void WriteRecord(std::string_view record);
+    void Close();
+    const std::string& Path() const { return path_; }
     int RecordCount() const { return records_; }
 
 private:
+    void Flush();
+
+    std::string path_;
     platform::TextFileWriter writer_;
+    std::string buffer_;
     int records_ = 0;
 };
 

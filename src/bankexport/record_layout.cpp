@@ -39,16 +39,16 @@ void AppendField(std::string& record, std::string_view value, int length, Pad pa
                  const std::string& layoutName, int position) {
     switch (pad) {
         case Pad::None:
-            if (CharCount(value) != static_cast<size_t>(length)) {
+            if ((IsAscii(value) ? value.size() : CharCount(value)) != static_cast<size_t>(length)) {
                 throw std::logic_error(layoutName + ": field at " + std::to_string(position) + " got \"" +
                                        std::string(value) + "\" for " + std::to_string(length) +
                                        " characters");
             }
             record += value;
             return;
-        case Pad::Z: record += PadField(value, length, '0', PadSide::Left); return;
-        case Pad::S: record += PadField(value, length, ' ', PadSide::Right); return;
-        case Pad::SL: record += PadField(value, length, ' ', PadSide::Left); return;
+        case Pad::Z: AppendPadded(record, value, length, '0', PadSide::Left); return;
+        case Pad::S: AppendPadded(record, value, length, ' ', PadSide::Right); return;
+        case Pad::SL: AppendPadded(record, value, length, ' ', PadSide::Left); return;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/textfile.h"
 
+
 namespace bankexport {
 namespace {
 
@@ -34,18 +35,15 @@ WriteOutcome WriteListFiles(ListContext& context, const BankMode& mode) {
             if (*file) (*file)->Close();
         }
     } catch (...) {
+        // The list's files go with the error: no half-written order file is
+        // left beside the good ones.
+        context.files = {};
         for (auto* file : {&single, &reversali, &mandati}) {
             if (!*file) continue;
             const std::string path = (*file)->Path();
-            try {
-                (*file)->Close();
-            } catch (...) {
-                // The file goes anyway; the writer's error is the one to report.
-            }
             file->reset();
             platform::DeleteFileIfExists(path);
         }
-        context.files = {};
         throw;
     }
     context.files = {};

@@ -5,6 +5,7 @@
 
 #include "bankexport/export_utils.h"
 #include "platform/format_settings.h"
+#include "platform/numtext.h"
 
 namespace bankexport {
 namespace {
@@ -61,6 +62,25 @@ TEST_P(AmountsUnderBothSeparators, CentsAreCutNeverRounded) {
     EXPECT_DOUBLE_EQ(TruncTwoDecimals(12.3), 12.3);
     EXPECT_DOUBLE_EQ(TruncTwoDecimals(-5.559), -5.55);
     EXPECT_FALSE(std::signbit(TruncTwoDecimals(-0.001)));
+}
+
+// Cents are the amount cut to two decimals, times 100, in the platform's
+// 15-digit text: checked over many amounts of every size.
+TEST(CentsText, IsTheCutAmountTimesAHundred) {
+    uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state >> 11;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, static_cast<double>(next() % 14) - 3);
+        double amount = static_cast<double>(next() % 1000000007) / 1000000007.0 * scale;
+        if (next() % 2) amount = -amount;
+        if (next() % 4 == 0) amount = std::round(amount * 100) / 100;  // plain cents too
+        const double cents = TruncTwoDecimals(amount) * 100.0;
+        const std::string expected = cents == 0.0 ? "0" : platform::FloatToStr(cents, '.');
+        ASSERT_EQ(CentsText(amount), expected) << platform::FloatToStr(amount, '.');
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, AmountsUnderBothSeparators, ::testing::Values(',', '.'));
