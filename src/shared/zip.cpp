@@ -200,8 +200,8 @@ void TZip::SetZipFileName(const std::string& path) {
     if (path.empty()) return;
 
     // The folder stands for the drive the component used to check.
-    std::string folder = platform::ExtractFilePath(path);
-    if (folder.empty()) folder = ".";
+    const std::string parent = platform::ExtractFilePath(path);
+    const std::string folder = parent.empty() ? std::string(".") : parent;
     std::error_code ec;
     if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), R_OK | X_OK) != 0) {
         throw ZipException(std::string(zipmsg::kDriveNotAccessible));
