@@ -97,15 +97,17 @@ std::string CentsText(double amount) {
     // The digits of the cut text moved two places: at most 15 significant
     // digits, so this is the integer that FloatToStr of amount x 100 would show.
     const bool negative = !text->empty() && text->front() == '-';
-    const size_t point = text->find('.');
-    const std::string_view digits(*text);
-    std::string cents(digits.substr(negative ? 1 : 0, (point == std::string::npos ? text->size() : point) - (negative ? 1 : 0)));
-    const std::string decimals = point == std::string::npos ? std::string() : text->substr(point + 1);
-    cents += decimals;
-    cents.append(2 - decimals.size(), '0');
-    const size_t first = cents.find_first_not_of('0');
+    const size_t begin = negative ? 1 : 0;
+    const size_t point = std::min(text->find('.'), text->size());
+    std::string digits = text->substr(begin, point - begin);
+    const size_t decimals = point < text->size() ? text->size() - point - 1 : 0;
+    if (decimals > 0) digits.append(*text, point + 1, decimals);
+    digits.append(2 - decimals, '0');
+    const size_t first = digits.find_first_not_of('0');
     if (first == std::string::npos) return "0";
-    return (negative ? "-" : "") + cents.substr(first);
+    std::string cents = negative ? "-" : "";
+    cents.append(digits, first, std::string::npos);
+    return cents;
 }
 
 std::string DateField(std::string_view pattern, const platform::Field& field) {
