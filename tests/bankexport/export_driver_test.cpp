@@ -180,6 +180,14 @@ TEST_F(ExportDriverTest, AMissingOrderFieldLeavesNoHalfWrittenFile) {
     ExpectNothingWritten();
 }
 
+TEST_F(ExportDriverTest, ALogFolderThatCannotBeMadeStopsTheExport) {
+    folder.Temp().Write("bin/var", "a file where the log folder should be");
+    const auto run = folder.Run("2", {"--lists", "12", "--id", "1", "--id2", "2"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_TRUE(Contains(run.err, "ERROR\nCartella non creata!!")) << run.err;
+    ExpectNothingWritten();
+}
+
 TEST_F(ExportDriverTest, WithoutADestinationBatchModeStops) {
     const auto run = folder.RunWithoutDest("2", {"--lists", "12", "--id", "1", "--id2", "2"});
     EXPECT_EQ(run.exitCode, 2) << run.err;
