@@ -125,6 +125,7 @@ ExportOutcome BankExporter::Export(const std::vector<int>& selection, const std:
     if (outcome != ExportOutcome::Completed) return outcome;
 
     // Identifiers are kept only once they have served a delivered export.
+    if (!settings_) settings_ = std::make_unique<platform::IniFile>(SettingsPath());
     settings_->WriteString(SettingsSection(), "Identificativo", firstIdentifier);
     settings_->WriteString(SettingsSection(), "IdentificativoEnte", secondIdentifier);
 
