@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# Runs `bankexport 2` (Intesa layout) in batch mode on a copy of the sample
-# working folder and lists the archive it made. The registry stand-in and the
+# Runs `bankexport 2` (Intesa layout, delivered as a zip archive) and
+# `bankexport 8` (ministry-standard layout of Popolare di Verona, delivered as
+# copies) in batch mode on a copy of the sample working folder and lists what
+# they delivered. The registry stand-in and the
 # installation folder (where Banca.ini goes) are temporary too, so nothing
 # outside the temporary folder is touched but the program's own log folder.
-#   BUILD_DIR  the build folder holding src/bankexport/bankexport (default: build)
+# Usage: scripts/run-bankexport-sample.sh [BUILD_DIR]   (default: build, or $BUILD_DIR)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build=${BUILD_DIR:-build}
+build=${1:-${BUILD_DIR:-build}}
 [[ $build = /* ]] || build=$root/$build
 program=$build/src/bankexport/bankexport
 [ -x "$program" ] || { echo "bankexport not built: $program (run scripts/setup.sh)" >&2; exit 2; }
 
 tmp=$(mktemp -d)
-mkdir -p "$tmp/install" "$tmp/dest"
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/install" "$tmp/dest" "$tmp/dest-copies"
 cp -r samples/bankexport "$tmp/work"
 printf '[HKEY_LOCAL_MACHINE\\SOFTWARE\\KormaVale]\nMainDir=%s/install/\n' "$tmp" > "$tmp/registry.ini"
 
@@ -24,3 +27,8 @@ echo "== $tmp/dest/intesa.zip"
 unzip -l "$tmp/dest/intesa.zip"
 echo "== first record of $tmp/work/ReMa0007.txt"
 head -n 1 "$tmp/work/ReMa0007.txt"
+
+echo "== bankexport 8: every list of samples/bankexport, copied into the destination folder"
+(cd "$tmp/work" && KORMAVALE_REGISTRY="$tmp/registry.ini" "$program" 8 --batch --lists all \
+    --id 12345 --dest "$tmp/dest-copies")
+ls -l "$tmp/dest-copies"
