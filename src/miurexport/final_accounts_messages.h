@@ -1,13 +1,11 @@
 #pragma once
 // The texts of the final-accounts export (mode "2") and of the staff-cost
 // regeneration (mode "4"): the stops' error boxes and the status line.
+#include "miurexport/stop_messages.h"
+
 namespace miurexport {
 
 // The stops. After the box the export ends: no archive, no folder opened.
-inline constexpr const char* kNoMainSchool =
-    "Attenzione!\r\nImpossibile continuare l'esportazione. Controllare l'associazione dell'istituto da cui si "
-    "stanno estrendo i dati con la sede principale.\r\n Nel programma \"Plessario\" su \"OV Desktop / "
-    "Utilit\xC3\xA0 / Amministrazione\".";
 inline constexpr const char* kModelKNotCompiled =
     "Attenzione!\r\nIl Modello K per l'esercizio finanziario selezionato non risulta compilato. Impossibile "
     "continuare l'esportazione.";

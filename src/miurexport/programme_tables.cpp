@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "miurexport/model_date.h"
+#include "miurexport/stop_messages.h"
 #include "miurexport/table_build.h"
 #include "miurexport/table_rules.h"
 #include "miurexport/type_level_lines.h"
@@ -12,10 +13,6 @@
 namespace miurexport {
 namespace {
 
-constexpr const char* kNoIdentification =
-    "Attenzione!\r\nImpossibile continuare l'esportazione. Controllare l'associazione dell'istituto da cui si "
-    "stanno estrendo i dati con la sede principale.\r\n Nel programma \"Plessario\" su \"OV Desktop / "
-    "Utilit\xC3\xA0 / Amministrazione\".";
 constexpr const char* kProvisionalProgramme =
     "Attenzione!\r\nIl Programma annuale risulta ancora provvisorio, quindi sprovvisto della data di "
     "approvazione. L'esportazione proceder\xC3\xA0 ugualmente tralasciando, per\xC3\xB2, tale data.";
@@ -27,7 +24,7 @@ Outcome FlowIdentification(TableBuild& build) {
     build.ui.SetStatus(StatoElaborazione("itsprgan.txt"));
     platform::Dataset file = platform::Dataset::LoadFromFile("itsprgan.xml");
     if (file.IsEmpty()) {
-        build.ui.Message(platform::MsgKind::Error, kNoIdentification);
+        build.ui.Message(platform::MsgKind::Error, kNoMainSchool);
         return Outcome::Stopped;
     }
     build.state.ErroriProgramma.clear();
