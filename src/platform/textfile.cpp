@@ -33,8 +33,8 @@ mode_t DefaultFileMode() {
 
 // Makes a rename durable: the folder's entry is flushed too.
 void SyncFolderOf(const std::string& path) {
-    std::string folder = ExtractFilePath(path);
-    if (folder.empty()) folder = ".";
+    const std::string parent = ExtractFilePath(path);
+    const std::string folder = parent.empty() ? std::string(".") : parent;
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) return;
     fsync(fd);
