@@ -7,12 +7,14 @@ namespace platform {
 namespace {
 
 // Code points of the bytes 0x80..0x9F of Windows-1252; 0 where the code page
-// leaves the byte undefined (those bytes map to the C1 control of the same value).
+// leaves the byte undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D). Those five map to
+// the C1 control of the same value, as Windows' own conversion does: the text
+// keeps the byte and converts back to it unchanged.
 constexpr std::array<char32_t, 32> kCp1252High = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
 char32_t Cp1252ToCodePoint(unsigned char byte) {

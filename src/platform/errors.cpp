@@ -11,6 +11,7 @@ std::string SystemErrorText(int error) {
         case EPERM: return "accesso negato";
         case ENOSPC: return "spazio su disco esaurito";
         case EDQUOT: return "quota disco superata";
+        case EFBIG: return "dimensione massima dei file superata";
         case EROFS: return "file system di sola lettura";
         case EISDIR: return "il percorso indica una cartella";
         case ENOTDIR: return "una parte del percorso non è una cartella";

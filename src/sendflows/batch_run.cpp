@@ -46,7 +46,10 @@ int RunConsole(const platform::CommandLine& commandLine, std::istream& input, st
         for (const auto& b : kEditBindings)
             if (name == b.name && name != "edPassword") binding = &b;
         if (equals == std::string::npos || !binding) {
-            ui.ShowError("Opzione --set non valida: " + assignment + " (serve edNome=valore, password esclusa)");
+            // Only the name: the value may be a password typed in the wrong place.
+            ui.ShowError(equals == std::string::npos
+                             ? std::string("Opzione --set non valida: serve edNome=valore")
+                             : "Opzione --set non valida per \"" + name + "\" (serve edNome=valore; la password non si imposta così)");
             return platform::kExitError;
         }
         state.*binding->value = assignment.substr(equals + 1);
@@ -85,6 +88,7 @@ int RunBatch(const platform::CommandLine& commandLine, std::istream& passwordInp
     try {
         settings = LoadServiceSettings(commandLine.Option("settings"));
     } catch (const platform::AppError& e) {
+        FlowForm::DiscardHostCredentials(arguments);
         ui.ShowError(e.what());
         return platform::kExitError;
     }

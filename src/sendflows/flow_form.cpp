@@ -1,9 +1,14 @@
 #include "sendflows/flow_form.h"
 
+#include <sys/stat.h>
+
+#include <new>
+
 #include "platform/datetime.h"
 #include "platform/encoding.h"
 #include "platform/numtext.h"
 #include "platform/paths.h"
+#include "platform/replace_check.h"
 #include "platform/textfile.h"
 #include "sendflows/credentials_file.h"
 #include "sendflows/financing_list.h"
@@ -15,6 +20,7 @@ namespace {
 constexpr char kNoParametersFile[] = "File di configurazione non disponibile";
 constexpr char kNoFlowParameters[] = "Parametri di esportazione non disponibili";
 constexpr char kWrongActivityCode[] = "Codice Attività sbagliato: ";
+constexpr char kCallStatus[] = "Collegamento al servizio in corso, attendere...";
 
 PathValue Edit(std::string FormState::* edit) { return PathValue{edit, nullptr}; }
 PathValue Fixed(const char* text) { return PathValue{nullptr, text}; }
@@ -65,6 +71,12 @@ const std::vector<ConsoleButton>& ConsoleButtons() {
     return buttons;
 }
 
+const char* EditLabel(std::string FormState::* value) {
+    for (const auto& binding : kEditBindings)
+        if (binding.value == value) return binding.label;
+    return "";
+}
+
 const ConsoleButton* FindConsoleButton(std::string_view name) {
     for (const auto& button : ConsoleButtons())
         if (name == button.name) return &button;
@@ -75,7 +87,28 @@ FlowForm::FlowForm(StartArguments arguments, ServiceSettings settings, platform:
     : arguments_(std::move(arguments)),
       settings_(std::move(settings)),
       ui_(ui),
-      rest_(settings_.testBaseUrl, settings_.caFile) {}
+      rest_(settings_.testBaseUrl, settings_.caFile, settings_.limits) {
+    PrepareWindow();
+}
+
+void FlowForm::PrepareWindow() {
+    if (arguments_.mode == "TEST") {
+        state_.caption = "TEST Flussi Bilancio";
+        state_.testPanelVisible = true;
+        state_.okVisible = false;
+    } else if (arguments_.mode == "FB") {
+        // Only the login panel shows: start-up messages appear over this small window.
+        state_.caption = "Login SIDI";
+        state_.testPanelVisible = false;
+        state_.clientWidth = 380;
+        state_.clientHeight = 160;
+    }
+}
+
+void FlowForm::DiscardHostCredentials(const StartArguments& arguments) {
+    if (arguments.mode == "FB" && arguments.operation != "ListaFinanziamenti")
+        platform::DeleteFileIfExists(arguments.baseFolder + platform::MapRelativeName(kCredentialsFileName));
+}
 
 std::string FlowForm::ParametersPath() const {
     return arguments_.baseFolder + platform::MapRelativeName(kParametersFileName);
@@ -86,19 +119,27 @@ std::string FlowForm::CredentialsPath() const {
 }
 
 std::string FlowForm::FinancingListPath() const {
-    if (settings_.RunningFromDeveloperFolder())
-        return platform::AddTrailingSeparator(settings_.developerFolder) + kDeveloperFinancingListFileName;
+    // The folder the program runs from, not the settings' spelling of it: the
+    // comparison ignores case, the file system does not.
+    if (settings_.RunningFromDeveloperFolder()) return platform::ProgramDir() + kDeveloperFinancingListFileName;
     return arguments_.baseFolder + platform::MapRelativeName(kFinancingListFileName);
 }
 
 template <typename Action>
 void FlowForm::Guarded(Action action) {
+    // The application's standard error box: the operation ends, the window stays.
     try {
         action();
-    } catch (const std::exception& e) {
-        // The application's standard error box: the operation ends, the window stays.
+    } catch (const platform::AppError& e) {
         result_ = RunResult::Failed;
         ui_.ShowError(e.what());
+    } catch (const std::bad_alloc&) {
+        result_ = RunResult::Failed;
+        ui_.ShowError("Memoria insufficiente: operazione interrotta");
+    } catch (const std::exception& e) {
+        // The library's own words come after ours, never alone.
+        result_ = RunResult::Failed;
+        ui_.ShowError(std::string("Errore imprevisto: operazione interrotta (dettaglio tecnico: ") + e.what() + ")");
     }
 }
 
@@ -119,8 +160,6 @@ void FlowForm::Show() {
 }
 
 void FlowForm::StartTestConsole() {
-    state_.caption = "TEST Flussi Bilancio";
-    state_.testPanelVisible = true;
     state_.annoFin = state_.annoScol = "2022";
     state_.userName = state_.password = state_.scuola = state_.file = state_.attivita = "";
     state_.mese = state_.id = "0";
@@ -134,14 +173,9 @@ void FlowForm::StartTestConsole() {
         state_.attivita = dev.activity;
         state_.id = dev.flowId;
     }
-    state_.okVisible = false;
 }
 
 void FlowForm::StartProductionLogin() {
-    state_.caption = "Login SIDI";
-    state_.testPanelVisible = false;
-    state_.clientWidth = 380;
-    state_.clientHeight = 160;
     rest_.SetBaseUrl(settings_.productionBaseUrl);
     state_.annoFin = arguments_.financialYear.empty() ? std::to_string(platform::YearOf(platform::Today()))
                                                       : arguments_.financialYear;
@@ -168,6 +202,9 @@ void FlowForm::StartProductionLogin() {
         if (auto credentials = ReadCredentialsFile(CredentialsPath())) {
             state_.userName = credentials->userName;
             state_.password = credentials->password;
+            // Gone before the service is called: the plain password is never
+            // on disk while a call is pending (the final deletion reports a failure).
+            platform::DeleteFileIfExists(CredentialsPath());
             automaticLoginTried_ = true;
             OkClick();
         }
@@ -219,28 +256,48 @@ void FlowForm::Send() {
         Stop(kWrongActivityCode + activity);
         return;
     }
-    auto field = [&](const char* name) { return cdsInvioFlusso_.FieldByName(name).AsString(); };
-    std::string path = FlowPath(pathTemplate, {field("Scuola"), field("EsercizioFin"), activity, field("AnnoScol")});
-    HttpAnswer answer = CallPost(path, field("FileName"));
+    std::string path = FlowPath(pathTemplate, {PathField("Scuola"), PathField("EsercizioFin"), PathField("Attivita"),
+                                               PathField("AnnoScol")});
+    CheckParametersFileReplaceable();
+    HttpAnswer answer = CallPost(path, cdsInvioFlusso_.FieldByName("FileName").AsString());
     RecordAndSave(path, answer, SendOutcome);
     Close();
 }
 
 void FlowForm::AskOutcome() {
-    auto field = [&](const char* name) { return cdsInvioFlusso_.FieldByName(name).AsString(); };
-    std::string path = FlowPath(paths::kSendOutcome, {field("Scuola"), field("EsercizioFin"), field("AnnoScol"),
-                                                      field("IdentificativoFlusso")});
+    std::string path = FlowPath(paths::kSendOutcome, {PathField("Scuola"), PathField("EsercizioFin"),
+                                                      PathField("AnnoScol"), PathField("IdentificativoFlusso")});
+    CheckParametersFileReplaceable();
     HttpAnswer answer = CallGet(path);
     RecordAndSave(path, answer, ProcessingOutcome);
 }
 
 void FlowForm::DeleteFlow() {
     if (!CurrentRecordIsTheFlow()) return;
-    auto field = [&](const char* name) { return cdsInvioFlusso_.FieldByName(name).AsString(); };
-    std::string path = FlowPath(paths::kDeleteFlow, {field("Scuola"), field("EsercizioFin"), field("Attivita"),
-                                                     field("AnnoScol")});
+    std::string path = FlowPath(paths::kDeleteFlow, {PathField("Scuola"), PathField("EsercizioFin"),
+                                                     PathField("Attivita"), PathField("AnnoScol")});
+    CheckParametersFileReplaceable();
     HttpAnswer answer = CallDeleteCast(path);
     RecordAndSave(path, answer, DeleteOutcome);
+}
+
+std::string FlowForm::PathField(const char* name) {
+    std::string value = cdsInvioFlusso_.FieldByName(name).AsString();
+    CheckPathValue(name, value);
+    return value;
+}
+
+void FlowForm::CheckParametersFileReplaceable() {
+    // Room for the file as it is and for what the answer may add to it (the
+    // body, and outcome members taken from it).
+    uint64_t now = 0;
+    if (struct stat info {}; stat(ParametersPath().c_str(), &info) == 0) now = static_cast<uint64_t>(info.st_size);
+    try {
+        platform::CheckCanReplaceFile(ParametersPath(), now + 2 * settings_.limits.maxAnswerBytes + (64u << 10));
+    } catch (const platform::FileError& e) {
+        throw platform::FileError(std::string(e.what()) +
+                                  "\r\nL'esito della chiamata non potrebbe essere registrato: nulla è stato inviato al servizio.");
+    }
 }
 
 void FlowForm::RecordAndSave(const std::string& path, const HttpAnswer& answer,
@@ -272,6 +329,7 @@ void FlowForm::GetFinanziamenti() {
     if (DownloadedToday(listPath)) return;
     platform::Dataset list;
     list.Create(FinancingFieldDefs());
+    CheckPathValue(EditLabel(&FormState::annoFin), state_.annoFin);
     HttpAnswer answer = CallGet(FillPath(paths::kFinancingList, {state_.annoFin}));
     if (answer.code == 200 && !answer.body.empty()) {
         JsonValue root = ParseJson(platform::ReduceTo7Bit(answer.body));
@@ -283,7 +341,10 @@ void FlowForm::GetFinanziamenti() {
 void FlowForm::ConsoleClick(const ConsoleButton& button) {
     Guarded([&] {
         std::vector<std::string> values;
-        for (const PathValue& value : button.values) values.push_back(value.edit ? state_.*value.edit : value.fixed);
+        for (const PathValue& value : button.values) {
+            if (value.edit) CheckPathValue(EditLabel(value.edit), state_.*value.edit);
+            values.push_back(value.edit ? state_.*value.edit : value.fixed);
+        }
         std::string path = button.flowPath ? FlowPath(button.pathTemplate, values) : FillPath(button.pathTemplate, values);
         HttpAnswer answer = button.method == HttpMethod::Get    ? CallGet(path)
                             : button.method == HttpMethod::Post ? CallPost(path, state_.file)
@@ -307,7 +368,13 @@ void FlowForm::ChooseFileClick() {
 
 Credentials FlowForm::TypedCredentials() const { return Credentials{state_.userName, state_.password}; }
 
-HttpAnswer FlowForm::Completed(HttpAnswer answer) {
+HttpAnswer FlowForm::RunCall(const std::function<HttpAnswer()>& call) {
+    ui_.SetStatus(kCallStatus);
+    HttpAnswer answer;
+    if (waiter_)
+        waiter_->Wait([&] { answer = call(); });
+    else
+        answer = call();
     responseCode_ = answer.code;
     responseText_ = platform::Cp1252ToUtf8(answer.statusLine);
     if (responseCode_ != 200)
@@ -315,14 +382,16 @@ HttpAnswer FlowForm::Completed(HttpAnswer answer) {
     return answer;
 }
 
-HttpAnswer FlowForm::CallGet(const std::string& path) { return Completed(rest_.Get(path, TypedCredentials())); }
+HttpAnswer FlowForm::CallGet(const std::string& path) {
+    return RunCall([&] { return rest_.Get(path, TypedCredentials()); });
+}
 
 HttpAnswer FlowForm::CallPost(const std::string& path, const std::string& fileName) {
-    return Completed(rest_.Post(path, fileName, TypedCredentials()));
+    return RunCall([&] { return rest_.Post(path, fileName, TypedCredentials()); });
 }
 
 HttpAnswer FlowForm::CallDeleteCast(const std::string& path) {
-    return Completed(rest_.Delete(path, TypedCredentials()));
+    return RunCall([&] { return rest_.Delete(path, TypedCredentials()); });
 }
 
 }  // namespace sendflows

@@ -12,6 +12,7 @@
 
 #include "platform/dataset.h"
 #include "platform/ui.h"
+#include "sendflows/call_waiter.h"
 #include "sendflows/flow_json.h"
 #include "sendflows/rest_client.h"
 #include "sendflows/service_settings.h"
@@ -46,15 +47,18 @@ struct FormState {
 // batch mode's --set and for the window.
 struct EditBinding {
     const char* name;
+    const char* label;  // the caption beside it, which names it in messages
     std::string FormState::* value;
 };
 inline constexpr EditBinding kEditBindings[] = {
-    {"edUserName", &FormState::userName}, {"edPassword", &FormState::password},
-    {"edAnnoFin", &FormState::annoFin},   {"edAnnoScol", &FormState::annoScol},
-    {"edScuola", &FormState::scuola},     {"edFile", &FormState::file},
-    {"edMese", &FormState::mese},         {"edAttivita", &FormState::attivita},
-    {"edId", &FormState::id},
+    {"edUserName", "User Name", &FormState::userName}, {"edPassword", "Password", &FormState::password},
+    {"edAnnoFin", "Anno Fin", &FormState::annoFin},    {"edAnnoScol", "Anno Scol", &FormState::annoScol},
+    {"edScuola", "Scuola", &FormState::scuola},        {"edFile", "File", &FormState::file},
+    {"edMese", "Mese", &FormState::mese},              {"edAttivita", "Attività", &FormState::attivita},
+    {"edId", "Id", &FormState::id},
 };
+// The label of the edit bound to `value`.
+const char* EditLabel(std::string FormState::* value);
 
 enum class HttpMethod { Get, Post, Delete };
 
@@ -81,7 +85,17 @@ enum class RunResult { Done, Stopped, Failed };
 
 class FlowForm {
 public:
+    // The window's caption, size and panels are those of the mode from here
+    // on, before anything is shown.
     FlowForm(StartArguments arguments, ServiceSettings settings, platform::Ui& ui);
+
+    // The window's waiter for service calls (not owned; null: run them here).
+    void SetCallWaiter(CallWaiter* waiter) { waiter_ = waiter; }
+    // Ends the service call in progress (from the window, while it waits).
+    void CancelCall() { rest_.Cancel(); }
+    // A start-up of an "FB" operation ended before the window read the host's
+    // credentials file (the settings were refused): the file goes all the same.
+    static void DiscardHostCredentials(const StartArguments& arguments);
 
     FormState& State() { return state_; }
     const FormState& State() const { return state_; }
@@ -113,6 +127,7 @@ public:
     std::string FinancingListPath() const;
 
 private:
+    void PrepareWindow();
     void StartTestConsole();
     void StartProductionLogin();
     void Send();
@@ -125,7 +140,11 @@ private:
     HttpAnswer CallGet(const std::string& path);
     HttpAnswer CallPost(const std::string& path, const std::string& fileName);
     HttpAnswer CallDeleteCast(const std::string& path);
-    HttpAnswer Completed(HttpAnswer answer);
+    HttpAnswer RunCall(const std::function<HttpAnswer()>& call);
+    // The record's field, checked for the call path.
+    std::string PathField(const char* name);
+    // Stops before the call when its outcome could not be recorded afterwards.
+    void CheckParametersFileReplaceable();
     Credentials TypedCredentials() const;
 
     // Records the call in the current flow record and, for a 200 answer with
@@ -145,6 +164,7 @@ private:
     StartArguments arguments_;
     ServiceSettings settings_;
     platform::Ui& ui_;
+    CallWaiter* waiter_ = nullptr;
     FormState state_;
     RestClient rest_;
     platform::Dataset cdsInvioFlusso_;

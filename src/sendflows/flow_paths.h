@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
+
 namespace sendflows {
 
 // Fixed values of every flow path.
@@ -31,6 +33,21 @@ inline constexpr char kChartLevel2[] = "exports/pianoContiSecondoLivello/annofin
 inline constexpr char kChartLevel3[] = "exports/pianoContiTerzoLivello/annofinanziario/%s";
 inline constexpr char kFinancingList[] = "exports/listaFinanziamenti/annofinanziario/%s";
 }  // namespace paths
+
+// A value that cannot go into a call path as it is.
+class PathValueError : public platform::AppError {
+public:
+    using platform::AppError::AppError;
+};
+
+inline constexpr size_t kMaxPathValueLength = 50;
+
+// Checks, before the call, a value bound for a call path: at most
+// kMaxPathValueLength characters, each one a path segment may carry as it is
+// (letters, digits and -._~!$&'()*+,;=:@). A "/", "?", "#", "%", a blank, a
+// control character or a non-ASCII letter would change or break the address.
+// PathValueError names `field` (as the person knows it) and the reason.
+void CheckPathValue(const std::string& field, const std::string& value);
 
 // Fills the %s of `pathTemplate` in order. A count that does not match is a
 // programming error (std::logic_error).

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     try {
         settings = sendflows::LoadServiceSettings(commandLine->Option("settings"));
     } catch (const std::exception& e) {
+        sendflows::FlowForm::DiscardHostCredentials(arguments);
         QMessageBox::critical(nullptr, QApplication::applicationName(), platform::ToQString(e.what()));
         return 0;
     }

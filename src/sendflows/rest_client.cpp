@@ -19,6 +19,9 @@ void GlobalInitOnce() {
 struct Exchange {
     std::string statusLine;
     std::string body;
+    uint64_t maxBody = 0;
+    bool tooLarge = false;
+    const std::atomic<bool>* cancelled = nullptr;
 };
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -33,8 +36,18 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Exchange*>(user)->body.append(data, size * count);
+    auto* exchange = static_cast<Exchange*>(user);
+    // Refused as soon as it passes the limit, before it takes the memory.
+    if (exchange->body.size() + size * count > exchange->maxBody) {
+        exchange->tooLarge = true;
+        return 0;
+    }
+    exchange->body.append(data, size * count);
     return size * count;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Exchange*>(user)->cancelled->load() ? 1 : 0;
 }
 
 size_t ReadUpload(char* buffer, size_t size, size_t count, void* file) {
@@ -47,24 +60,45 @@ int SeekUpload(void* file, curl_off_t offset, int origin) {
     return fseeko(static_cast<std::FILE*>(file), offset, origin) == 0 ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
 }
 
+// What went wrong, in the user's words; libcurl's own text follows as the
+// technical detail.
+struct TransportReason {
+    CURLcode code;
+    const char* text;
+};
+constexpr TransportReason kTransportReasons[] = {
+    {CURLE_UNSUPPORTED_PROTOCOL, "Indirizzo del servizio non valido (serve https://)"},
+    {CURLE_URL_MALFORMAT, "Indirizzo del servizio non valido"},
+    {CURLE_COULDNT_RESOLVE_HOST, "Impossibile collegarsi al servizio: server non trovato (nome sconosciuto)"},
+    {CURLE_COULDNT_CONNECT, "Impossibile collegarsi al servizio: il server non accetta la connessione"},
+    {CURLE_OPERATION_TIMEDOUT, "Il servizio non ha risposto entro il tempo previsto: chiamata interrotta"},
+    {CURLE_PEER_FAILED_VERIFICATION, "Connessione sicura con il servizio non riuscita: certificato del server non attendibile"},
+    {CURLE_SSL_CONNECT_ERROR, "Connessione sicura con il servizio non riuscita"},
+    {CURLE_SSL_CACERT_BADFILE, "Connessione sicura con il servizio non riuscita: file dei certificati non leggibile"},
+    {CURLE_SSL_CERTPROBLEM, "Connessione sicura con il servizio non riuscita: certificato non valido"},
+    {CURLE_SSL_CIPHER, "Connessione sicura con il servizio non riuscita: cifratura non disponibile"},
+    {CURLE_SSL_ISSUER_ERROR, "Connessione sicura con il servizio non riuscita: emittente del certificato non valido"},
+    {CURLE_SSL_PINNEDPUBKEYNOTMATCH, "Connessione sicura con il servizio non riuscita: chiave del server inattesa"},
+    {CURLE_SEND_ERROR, "Connessione con il servizio interrotta durante l'invio"},
+    {CURLE_RECV_ERROR, "Connessione con il servizio interrotta durante la ricezione"},
+    {CURLE_GOT_NOTHING, "Il servizio ha chiuso la connessione senza rispondere"},
+    {CURLE_PARTIAL_FILE, "Risposta del servizio incompleta"},
+    {CURLE_WEIRD_SERVER_REPLY, "Risposta del servizio non valida"},
+    {CURLE_READ_ERROR, "Errore di lettura del file da inviare"},
+    {CURLE_OUT_OF_MEMORY, "Memoria insufficiente per la chiamata al servizio"},
+    {CURLE_ABORTED_BY_CALLBACK, "Chiamata al servizio annullata"},
+};
+
 std::string TransportText(CURLcode code, const char* detail) {
-    std::string reason = detail[0] ? detail : curl_easy_strerror(code);
-    switch (code) {
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        return "Connessione sicura con il servizio non riuscita: " + reason;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT:
-        return "Impossibile collegarsi al servizio: " + reason;
-    default:
-        return "Errore di comunicazione con il servizio: " + reason;
-    }
+    std::string reason = "Errore di comunicazione con il servizio";
+    for (const auto& known : kTransportReasons)
+        if (known.code == code) reason = known.text;
+    return reason + " (dettaglio tecnico: " + (detail[0] ? detail : curl_easy_strerror(code)) + ")";
+}
+
+std::string TooLargeText(uint64_t maxBytes) {
+    return "Risposta del servizio troppo grande: supera il limite di " + std::to_string(maxBytes / 1024) +
+           " KB (impostazione RispostaMassimaKB): chiamata interrotta";
 }
 
 }  // namespace
@@ -74,7 +108,11 @@ struct RestClient::Handle {
     curl_slist* headers = nullptr;
     char error[CURL_ERROR_SIZE] = {};
 
-    explicit Handle(const std::string& caFile) {
+    TransportLimits limits;
+    const std::atomic<bool>* cancelled;
+
+    Handle(const std::string& caFile, const TransportLimits& callLimits, const std::atomic<bool>* cancelFlag)
+        : limits(callLimits), cancelled(cancelFlag) {
         GlobalInitOnce();
         curl = curl_easy_init();
         if (!curl) throw TransportError("Errore di comunicazione con il servizio: libcurl non disponibile");
@@ -97,6 +135,14 @@ struct RestClient::Handle {
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+        // No byte moved in either direction for idleSeconds: the server stalls.
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.idleSeconds);
+        // An answer that announces its length is refused before its body comes.
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxAnswerBytes));
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     }
     ~Handle() {
         curl_easy_cleanup(curl);
@@ -105,15 +151,19 @@ struct RestClient::Handle {
 
     HttpAnswer Perform(const std::string& url, const Credentials& credentials) {
         Exchange exchange;
+        exchange.maxBody = limits.maxAnswerBytes;
+        exchange.cancelled = cancelled;
         error[0] = 0;
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_USERNAME, credentials.userName.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, credentials.password.c_str());
         curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
         CURLcode result = curl_easy_perform(curl);
         // The password stays in the handle no longer than the call.
         curl_easy_setopt(curl, CURLOPT_PASSWORD, "");
+        if (exchange.tooLarge || result == CURLE_FILESIZE_EXCEEDED) throw TransportError(TooLargeText(limits.maxAnswerBytes));
         if (result != CURLE_OK) throw TransportError(TransportText(result, error));
         long code = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
@@ -126,13 +176,14 @@ struct RestClient::Handle {
     }
 };
 
-RestClient::RestClient(std::string baseUrl, std::string caFile)
-    : baseUrl_(std::move(baseUrl)), caFile_(std::move(caFile)) {}
+RestClient::RestClient(std::string baseUrl, std::string caFile, TransportLimits limits)
+    : baseUrl_(std::move(baseUrl)), caFile_(std::move(caFile)), limits_(limits) {}
 
 RestClient::~RestClient() = default;
 
 HttpAnswer RestClient::Get(const std::string& path, const Credentials& credentials) {
-    if (!shared_) shared_ = std::make_unique<Handle>(caFile_);
+    cancelled_ = false;
+    if (!shared_) shared_ = std::make_unique<Handle>(caFile_, limits_, &cancelled_);
     curl_easy_setopt(shared_->curl, CURLOPT_HTTPGET, 1L);
     return shared_->Perform(baseUrl_ + path, credentials);
 }
@@ -142,7 +193,8 @@ HttpAnswer RestClient::Post(const std::string& path, const std::string& fileName
     struct stat info{};
     if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
         throw TransportError("Impossibile aprire il file da inviare: " + fileName);
-    if (!shared_) shared_ = std::make_unique<Handle>(caFile_);
+    cancelled_ = false;
+    if (!shared_) shared_ = std::make_unique<Handle>(caFile_, limits_, &cancelled_);
     CURL* curl = shared_->curl;
     std::unique_ptr<curl_mime, void (*)(curl_mime*)> mime(curl_mime_init(curl), curl_mime_free);
     curl_mimepart* part = curl_mime_addpart(mime.get());
@@ -163,7 +215,8 @@ HttpAnswer RestClient::Post(const std::string& path, const std::string& fileName
 }
 
 HttpAnswer RestClient::Delete(const std::string& path, const Credentials& credentials) {
-    Handle handle(caFile_);
+    cancelled_ = false;
+    Handle handle(caFile_, limits_, &cancelled_);
     curl_easy_setopt(handle.curl, CURLOPT_CUSTOMREQUEST, "DELETE");
     return handle.Perform(baseUrl_ + path, credentials);
 }

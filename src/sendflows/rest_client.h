@@ -4,6 +4,7 @@
 // no proxy, no redirect followed, no compression asked, the server's
 // certificate verified. GET and POST share one connection handle and so its
 // cookies for the whole run; every DELETE gets a handle of its own.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +29,16 @@ public:
     using platform::AppError::AppError;
 };
 
+// Bounds of every call, so that no server can keep the program waiting or
+// fill its memory: a server that cannot be reached within `connectSeconds`
+// (TLS handshake included), a transfer that moves no byte for `idleSeconds`,
+// or an answer longer than `maxAnswerBytes` ends the call with a TransportError.
+struct TransportLimits {
+    long connectSeconds = 30;
+    long idleSeconds = 60;
+    uint64_t maxAnswerBytes = 8u << 20;
+};
+
 struct Credentials {
     std::string userName;
     std::string password;
@@ -46,7 +57,7 @@ inline constexpr char kUploadContentType[] = "application/x-zip-compressed";
 class RestClient {
 public:
     // `caFile` empty: the system's trusted authorities.
-    RestClient(std::string baseUrl, std::string caFile);
+    RestClient(std::string baseUrl, std::string caFile, TransportLimits limits = {});
     ~RestClient();
     RestClient(const RestClient&) = delete;
     RestClient& operator=(const RestClient&) = delete;
@@ -63,11 +74,16 @@ public:
     HttpAnswer Post(const std::string& path, const std::string& fileName, const Credentials& credentials);
     HttpAnswer Delete(const std::string& path, const Credentials& credentials);
 
+    // Ends the call in progress (from another thread) with a TransportError.
+    void Cancel() { cancelled_ = true; }
+
 private:
     struct Handle;
     std::string baseUrl_;
     std::string caFile_;
+    TransportLimits limits_;
     std::unique_ptr<Handle> shared_;  // GET and POST
+    std::atomic<bool> cancelled_{false};
 };
 
 }  // namespace sendflows

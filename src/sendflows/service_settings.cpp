@@ -15,6 +15,24 @@ void RequireSecureAddress(const std::string& url, const std::string& file) {
         throw SettingsError("Indirizzo del servizio non sicuro (serve https://) in " + file + ": " + url);
 }
 
+// A whole number from 1 to `most`; the key's default when the key is absent.
+long ReadBound(const platform::IniFile& ini, const char* key, long fallback, long most, const std::string& file) {
+    std::string text = ini.ReadString("Servizio", key, "");
+    if (text.empty()) return fallback;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || value > most) {
+            value = 0;
+            break;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > most)
+        throw SettingsError("Valore non valido per " + std::string(key) + " in " + file + ": serve un numero intero da 1 a " +
+                            std::to_string(most));
+    return value;
+}
+
 }  // namespace
 
 std::string ServiceSettings::ConsoleFileFolder() const {
@@ -42,6 +60,12 @@ ServiceSettings LoadServiceSettings(const std::optional<std::string>& path) {
     settings.productionBaseUrl = ini.ReadString("Servizio", "Produzione", settings.productionBaseUrl);
     settings.testBaseUrl = ini.ReadString("Servizio", "Collaudo", settings.testBaseUrl);
     settings.caFile = ini.ReadString("Servizio", "CertificatiCA", "");
+    TransportLimits& limits = settings.limits;
+    limits.connectSeconds = ReadBound(ini, "TimeoutConnessione", limits.connectSeconds, 3600, file);
+    limits.idleSeconds = ReadBound(ini, "TimeoutInattivita", limits.idleSeconds, 3600, file);
+    limits.maxAnswerBytes =
+        static_cast<uint64_t>(ReadBound(ini, "RispostaMassimaKB", static_cast<long>(limits.maxAnswerBytes / 1024), 1 << 20, file)) *
+        1024;
     settings.consoleFileFolder = ini.ReadString("Console", "CartellaFile", "");
     settings.developerFolder = ini.ReadString("Sviluppo", "Cartella", "");
     DeveloperValues& dev = settings.developer;

@@ -7,6 +7,9 @@
 //   Produzione=https://.../FlussiFinanziariWS/rest/     base address in "FB" mode
 //   Collaudo=https://.../FlussiFinanziariWS/rest/       base address in "TEST" mode
 //   CertificatiCA=/path/ca.pem     trusted authorities besides the system's ones
+//   TimeoutConnessione=30          seconds to reach the server (TLS included)
+//   TimeoutInattivita=60           seconds a call may go without moving a byte
+//   RispostaMassimaKB=8192         longest answer accepted
 //   [Console]
 //   CartellaFile=/path              first folder of the console's file dialog
 //   [Sviluppo]
@@ -18,6 +21,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "sendflows/rest_client.h"
 
 namespace sendflows {
 
@@ -38,6 +42,7 @@ struct ServiceSettings {
     std::string productionBaseUrl = kDefaultProductionBaseUrl;
     std::string testBaseUrl = kDefaultTestBaseUrl;
     std::string caFile;             // empty: the system's trusted authorities only
+    TransportLimits limits;
     std::string consoleFileFolder;  // empty: the built-in one (see ConsoleFileFolder)
     std::string developerFolder;    // empty: no developer build folder
     DeveloperValues developer;

@@ -29,6 +29,28 @@ TEST(Cp1252, ConvertsBothWaysAndReplacesWhatItLacks) {
     EXPECT_EQ(Utf8ToCp1252("a\xFF" "b"), "a?b");  // a stray byte is not text
 }
 
+// The range where Windows-1252 differs from Latin-1, byte by byte as the code
+// page's published table has it. The five bytes it leaves undefined become the
+// C1 control of the same value, as Windows' own conversion does.
+TEST(Cp1252, TheBytes80To9FDecodeAsTheCodePageDefines) {
+    constexpr char32_t kExpected[32] = {
+        U'€',    0x0081, U'‚', U'ƒ', U'„', U'…', U'†', U'‡',  // 0x80..0x87
+        U'ˆ',    U'‰',   U'Š', U'‹', U'Œ', 0x008D, U'Ž', 0x008F,  // 0x88..0x8F
+        0x0090,  U'‘',   U'’', U'“', U'”', U'•', U'–', U'—',  // 0x90..0x97
+        U'˜',    U'™',   U'š', U'›', U'œ', 0x009D, U'ž', U'Ÿ',  // 0x98..0x9F
+    };
+    for (int b = 0x80; b <= 0x9F; ++b) {
+        char32_t cp = kExpected[b - 0x80];
+        std::string utf8 = cp < 0x800 ? std::string{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))}
+                                      : std::string{static_cast<char>(0xE0 | (cp >> 12)),
+                                                    static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                                                    static_cast<char>(0x80 | (cp & 0x3F))};
+        EXPECT_EQ(Cp1252ToUtf8(std::string(1, static_cast<char>(b))), utf8) << std::hex << b;
+    }
+    // A UTF-8 "ß" read as Windows-1252 shows as two visible letters.
+    EXPECT_EQ(Cp1252ToUtf8("\xC3\x9F"), "ÃŸ");
+}
+
 TEST(Cp1252, EveryByteRoundTrips) {
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);

@@ -40,7 +40,8 @@ TEST_F(FlowFormTest, TheDeveloperBuildFolderPrefillsTheConsoleAndKeepsTheList) {
     EXPECT_EQ(s.attivita, "AP");
     EXPECT_EQ(s.id, "42");
     EXPECT_EQ(s.annoFin, "2022");
-    EXPECT_EQ(form.FinancingListPath(), settings.developerFolder + "ListaFinanziamenti.cds");
+    // The list goes where the program runs, whatever the settings' letter case.
+    EXPECT_EQ(form.FinancingListPath(), platform::ProgramDir() + "ListaFinanziamenti.cds");
 }
 
 TEST_F(FlowFormTest, FromTheDeveloperFolderTheListHasNoCredentialsFile) {

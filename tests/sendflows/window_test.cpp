@@ -40,10 +40,9 @@ protected:
         settings.consoleFileFolder = "/cartella/flussi";
         auto form = std::make_unique<TForm1>(std::move(arguments), settings, &ui_);
         form->show();
-        for (int i = 0; i < 50 && !(form->StartedUp() && !pendingStart(*form)); ++i) QApplication::processEvents();
+        for (int i = 0; i < 50 && !form->StartUpDone(); ++i) QApplication::processEvents();
         return form;
     }
-    static bool pendingStart(TForm1& form) { return form.windowTitle().isEmpty() && form.isVisible(); }
 
     template <typename T>
     static T* Control(TForm1& form, const char* name) {

@@ -138,6 +138,15 @@ std::vector<StubRule> ParseScript(std::string_view json) {
         if (auto it = item.FindMember("chunked"); it != item.MemberEnd() && it->value.IsBool())
             rule.response.chunked = it->value.GetBool();
         if (auto it = item.FindMember("times"); it != item.MemberEnd() && it->value.IsInt()) rule.times = it->value.GetInt();
+        std::string misbehaviour = text("misbehaviour", "");
+        if (misbehaviour == "stall")
+            rule.response.misbehaviour = Misbehaviour::Stall;
+        else if (misbehaviour == "stall-body")
+            rule.response.misbehaviour = Misbehaviour::StallBody;
+        else if (misbehaviour == "flood")
+            rule.response.misbehaviour = Misbehaviour::Flood;
+        else if (!misbehaviour.empty())
+            throw std::runtime_error("unknown misbehaviour: " + misbehaviour);
         rules.push_back(std::move(rule));
     }
     return rules;
@@ -282,6 +291,26 @@ StubResponse FlowServiceStub::Answer(const RecordedRequest& request) {
     return missing;
 }
 
+void FlowServiceStub::WaitForClientToLeave(SSL* ssl, int socket) {
+    while (!stopping_) {
+        pollfd fd{socket, POLLIN, 0};
+        if (poll(&fd, 1, 50) <= 0) continue;
+        char byte;
+        if (SSL_read(ssl, &byte, 1) <= 0) return;  // closed (or gone) on the client's side
+    }
+}
+
+void FlowServiceStub::Flood(SSL* ssl) {
+    const std::string chunk = [] {
+        std::string body(64 * 1024, 'x');
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", body.size());
+        return size + body + "\r\n";
+    }();
+    // Until the client hangs up; 4 GiB at most, so a client without a limit ends too.
+    for (uint64_t sent = 0; !stopping_ && sent < (4ull << 30); sent += chunk.size()) WriteAll(ssl, chunk);
+}
+
 void FlowServiceStub::Serve(int socket) {
     SSL* ssl = SSL_new(ssl_->ctx);
     SSL_set_fd(ssl, socket);
@@ -339,8 +368,23 @@ void FlowServiceStub::Serve(int socket) {
         if (observer) observer(request);
 
         StubResponse response = Answer(request);
+        if (response.misbehaviour == Misbehaviour::Stall) {
+            WaitForClientToLeave(ssl, socket);
+            throw std::runtime_error("stalled");
+        }
         std::string head = response.statusLine + "\r\n";
         for (const auto& h : response.headers) head += h.name + ": " + h.value + "\r\n";
+        if (response.misbehaviour == Misbehaviour::Flood) {
+            WriteAll(ssl, head + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n");
+            Flood(ssl);
+            throw std::runtime_error("flooded");
+        }
+        if (response.misbehaviour == Misbehaviour::StallBody) {
+            WriteAll(ssl, head + "Content-Length: " + std::to_string(response.body.size() + 1000) +
+                              "\r\nConnection: close\r\n\r\n" + response.body);
+            WaitForClientToLeave(ssl, socket);
+            throw std::runtime_error("stalled in the body");
+        }
         if (response.chunked)
             head += "Transfer-Encoding: chunked\r\n";
         else

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+struct ssl_st;  // OpenSSL's SSL
+
 namespace flowstub {
 
 inline constexpr char kServicePath[] = "/FlussiFinanziariWS/rest/";
@@ -38,11 +40,20 @@ struct RecordedRequest {
     std::string ServicePath() const;
 };
 
+// How a hostile or broken server answers, for the tests of the client's bounds.
+enum class Misbehaviour {
+    None,
+    Stall,      // reads the request, then sends nothing until the client leaves
+    StallBody,  // sends the headers and the first bytes of the body, then nothing
+    Flood,      // sends a chunked body without end (no length announced)
+};
+
 struct StubResponse {
     std::string statusLine = "HTTP/1.1 200 OK";
     std::vector<HttpHeader> headers;
     std::string body;
     bool chunked = false;  // send the body with chunked transfer encoding
+    Misbehaviour misbehaviour = Misbehaviour::None;
 };
 
 struct StubRule {
@@ -54,7 +65,8 @@ struct StubRule {
 
 // Rules from a JSON script: an array of objects with "method", "path",
 // "status" (the whole status line or "200 OK"), "headers" (object),
-// "body" (text) or "bodyJson" (any JSON value, written compact), "chunked", "times".
+// "body" (text) or "bodyJson" (any JSON value, written compact), "chunked", "times",
+// "misbehaviour" ("stall", "stall-body" or "flood").
 std::vector<StubRule> ParseScript(std::string_view json);
 // One recorded request as a line of JSON (body as text, headers as an array of pairs).
 std::string RequestToJson(const RecordedRequest& request);
@@ -89,6 +101,9 @@ private:
     void AcceptLoop();
     void Serve(int socket);
     StubResponse Answer(const RecordedRequest& request);
+    // Holds the connection without sending until the client leaves or the stub stops.
+    void WaitForClientToLeave(ssl_st* ssl, int socket);
+    void Flood(ssl_st* ssl);
 
     struct SslContext;
     SslContext* ssl_;

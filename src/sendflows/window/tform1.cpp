@@ -1,6 +1,8 @@
 #include "sendflows/window/tform1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -13,6 +15,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <exception>
+#include <thread>
 
 #include "platform/qt/qt_ui.h"
 #include "platform/textfile.h"
@@ -24,11 +28,14 @@ using platform::ToQString;
 
 TForm1::TForm1(StartArguments arguments, ServiceSettings settings, platform::Ui* ui) {
     setObjectName("Form1");
+    laStato_ = new QLabel(this);
+    laStato_->setObjectName("laStato");
     if (!ui) {
-        ownUi_ = std::make_unique<platform::QtUi>(this, nullptr);
+        ownUi_ = std::make_unique<platform::QtUi>(this, laStato_);
         ui = ownUi_.get();
     }
     logic_ = std::make_unique<FlowForm>(std::move(arguments), std::move(settings), *ui);
+    logic_->SetCallWaiter(this);
     setFont(QFont("Tahoma", 8));
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
@@ -63,15 +70,9 @@ TForm1::TForm1(StartArguments arguments, ServiceSettings settings, platform::Ui*
     paTest_ = new QFrame(this);
     paTest_->setObjectName("paTest");
     auto* grid = new QGridLayout(paTest_);
-    struct LabelledEdit {
-        const char* label;
-        const char* name;
-    };
-    const LabelledEdit consoleEdits[] = {{"Anno Fin", "edAnnoFin"}, {"Anno Scol", "edAnnoScol"}, {"Scuola", "edScuola"},
-                                         {"File", "edFile"},         {"Mese", "edMese"},           {"Attività", "edAttivita"},
-                                         {"Id", "edId"}};
     int row = 0;
-    for (const auto& item : consoleEdits) {
+    for (const auto& item : kEditBindings) {
+        if (item.value == &FormState::userName || item.value == &FormState::password) continue;  // the login panel's
         grid->addWidget(new QLabel(QString::fromUtf8(item.label), paTest_), row, 0);
         grid->addWidget(AddEdit(paTest_, item.name), row, 1, 1, 3);
         if (std::string(item.name) == "edFile") {
@@ -103,11 +104,12 @@ TForm1::TForm1(StartArguments arguments, ServiceSettings settings, platform::Ui*
     grid->addWidget(meResult_, row + 1, 0, 1, 5);
     grid->setRowStretch(row + 1, 1);
     outer->addWidget(paTest_, 1);
+    laStato_->setContentsMargins(8, 0, 8, 0);
+    outer->addWidget(laStato_);
 
     connect(buOk_, &QPushButton::clicked, this, [this] { Run([this] { logic_->OkClick(); }); });
     connect(buAnnulla_, &QPushButton::clicked, this, &QDialog::close);
 
-    resize(772, 698);
     ShowState();
 }
 
@@ -126,7 +128,10 @@ void TForm1::showEvent(QShowEvent* event) {
     if (!startedUp_) {
         startedUp_ = true;
         // After the window has appeared, so that it shows during an automatic login.
-        QTimer::singleShot(0, this, [this] { Run([this] { logic_->Show(); }); });
+        QTimer::singleShot(0, this, [this] {
+            Run([this] { logic_->Show(); });
+            startUpDone_ = true;
+        });
     }
 }
 
@@ -135,7 +140,7 @@ void TForm1::Run(Action action) {
     ReadControls();
     action();
     ShowState();
-    if (logic_->CloseRequested()) close();
+    if (logic_->CloseRequested() || closeAfterCall_) close();
 }
 
 void TForm1::ReadControls() {
@@ -154,12 +159,64 @@ void TForm1::ShowState() {
     setWindowTitle(ToQString(state.caption));
     paTest_->setVisible(state.testPanelVisible);
     buOk_->setVisible(state.okVisible);
-    if (startedUp_ && !sizeApplied_) {
+    if (!sizeApplied_) {
         sizeApplied_ = true;
         layout()->activate();  // the hidden console no longer counts in the minimum size
         resize(state.clientWidth, state.clientHeight);
         if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
     }
+}
+
+}  // namespace sendflows
+
+namespace sendflows {
+
+void TForm1::Wait(const std::function<void()>& call) {
+    busy_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const auto& [edit, value] : edits_) edit->setEnabled(false);
+    buOk_->setEnabled(false);
+    paTest_->setEnabled(false);
+
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::thread worker([&] {
+        try {
+            call();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+
+    paTest_->setEnabled(true);
+    buOk_->setEnabled(true);
+    for (const auto& [edit, value] : edits_) edit->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    laStato_->clear();
+    busy_ = false;
+    if (failure) std::rethrow_exception(failure);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        // The call ends first (nothing is recorded), then the window closes.
+        logic_->CancelCall();
+        closeAfterCall_ = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TForm1::reject() {
+    if (busy_) {
+        close();
+        return;
+    }
+    QDialog::reject();
 }
 
 }  // namespace sendflows

@@ -14,9 +14,14 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
+class QLabel;
+
 namespace sendflows {
 
-class TForm1 : public QDialog {
+// Also the waiter of the service calls: each runs on a thread of its own while
+// the window stays painted, with a wait cursor and a status text, its controls
+// locked; "Annulla" (or closing the window) stops the call and closes.
+class TForm1 : public QDialog, public CallWaiter {
     Q_OBJECT
 public:
     // `ui` null: the window's own message boxes and dialogs (QtUi).
@@ -24,11 +29,18 @@ public:
     ~TForm1() override;
 
     FlowForm& Logic() { return *logic_; }
-    // True once the start-up of the first showing has run.
+    // True once the start-up of the first showing has begun, and has ended.
     bool StartedUp() const { return startedUp_; }
+    bool StartUpDone() const { return startUpDone_; }
+    // True while a service call runs.
+    bool Busy() const { return busy_; }
+
+    void Wait(const std::function<void()>& call) override;
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void StartUp();
@@ -42,13 +54,17 @@ private:
     std::unique_ptr<platform::Ui> ownUi_;
     std::unique_ptr<FlowForm> logic_;
     bool startedUp_ = false;
+    bool startUpDone_ = false;
     bool sizeApplied_ = false;
+    bool busy_ = false;
+    bool closeAfterCall_ = false;
 
     QFrame* paLogin_;
     QFrame* paTest_;
     QPushButton* buOk_;
     QPushButton* buAnnulla_;
     QPlainTextEdit* meResult_;
+    QLabel* laStato_;
     std::vector<std::pair<QLineEdit*, std::string FormState::*>> edits_;
 };
 
