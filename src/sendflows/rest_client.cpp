@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
 #include <mutex>
 
@@ -13,7 +14,13 @@ namespace {
 
 void GlobalInitOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // With CURLOPT_NOSIGNAL (calls run on worker threads) libcurl no longer
+        // shields the process: a server hanging up during an upload would end
+        // the program with SIGPIPE instead of a transport error.
+        std::signal(SIGPIPE, SIG_IGN);
+    });
 }
 
 struct Exchange {

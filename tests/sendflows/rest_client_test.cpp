@@ -1,6 +1,8 @@
 // The HTTPS calls as the flow service sees them, against the local stand-in.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/textfile.h"
 #include "sendflows/rest_client.h"
 #include "sendflows_fixture.h"
@@ -181,6 +183,65 @@ TEST_F(RestClientTest, PlainHttpAndUnreachableServersAreErrors) {
         FAIL();
     } catch (const TransportError& e) {
         EXPECT_NE(std::string(e.what()).find("Impossibile collegarsi al servizio"), std::string::npos) << e.what();
+    }
+}
+
+// A server that stalls or floods ends the call within the limits, with an
+// Italian message; the body never grows past the limit.
+TEST_F(RestClientTest, AStallingOrFloodingServerEndsTheCallWithinTheLimits) {
+    struct Case {
+        const char* name;
+        flowstub::Misbehaviour misbehaviour;
+        size_t bodySize;  // of a well-behaved answer
+        const char* message;
+    } cases[] = {
+        {"no answer", flowstub::Misbehaviour::Stall, 0, "Il servizio non ha risposto entro il tempo previsto"},
+        {"body stalls", flowstub::Misbehaviour::StallBody, 10, "Il servizio non ha risposto entro il tempo previsto"},
+        {"endless body", flowstub::Misbehaviour::Flood, 0, "Risposta del servizio troppo grande: supera il limite di 64 KB"},
+        {"long body announced", flowstub::Misbehaviour::None, 65 * 1024,
+         "Risposta del servizio troppo grande: supera il limite di 64 KB"},
+    };
+    RestClient client(stub_.BaseUrl(), TestCertificate().cert, TransportLimits{5, 1, 64 * 1024});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stub_.ClearRules();
+        flowstub::StubResponse response = Answer(std::string(c.bodySize, 'x'));
+        response.misbehaviour = c.misbehaviour;
+        stub_.AddRule(Rule("", "", response));
+        auto start = std::chrono::steady_clock::now();
+        try {
+            client.Get("exports/pianoConti", credentials_);
+            ADD_FAILURE() << "the call returned";
+        } catch (const TransportError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+        // The idle time-out is 1 s; far less than the stub's own 30 s guard.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    }
+}
+
+TEST_F(RestClientTest, TransportErrorsAreToldInItalianWithTheLibraryTextAfter) {
+    stub_.Stop();
+    struct Case {
+        std::string baseUrl;
+        const char* message;
+    } cases[] = {
+        {stub_.BaseUrl(), "Impossibile collegarsi al servizio: il server non accetta la connessione"},
+        {"https://nome-inesistente.invalid/FlussiFinanziariWS/rest/", "Impossibile collegarsi al servizio: server non trovato"},
+        {"http://127.0.0.1:1/FlussiFinanziariWS/rest/", "Indirizzo del servizio non valido (serve https://)"},
+        {"https://127.0.0.1:99999/FlussiFinanziariWS/rest/", "Indirizzo del servizio non valido"},
+        {"", "Indirizzo del servizio non valido"},
+    };
+    for (const auto& c : cases) {
+        RestClient client(c.baseUrl, TestCertificate().cert, TransportLimits{2, 2, 1024});
+        try {
+            client.Get("x", credentials_);
+            ADD_FAILURE() << c.baseUrl;
+        } catch (const TransportError& e) {
+            std::string text = e.what();
+            EXPECT_EQ(text.rfind(c.message, 0), 0u) << c.baseUrl << ": " << text;
+            EXPECT_NE(text.find(" (dettaglio tecnico: "), std::string::npos) << text;
+        }
     }
 }
 

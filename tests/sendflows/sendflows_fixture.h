@@ -127,14 +127,26 @@ public:
     std::string Settings(const flowstub::FlowServiceStub& stub, bool trusted = true) const {
         std::string text = "[Servizio]\r\nProduzione=" + stub.BaseUrl() + "\r\nCollaudo=" + stub.BaseUrl() + "\r\n";
         if (trusted) text += "CertificatiCA=" + TestCertificate().cert + "\r\n";
+        text += extraSettings_;
         return dir_.Write(trusted ? "sendflows.ini" : "sendflows-untrusted.ini", text);
     }
+
+    // More [Servizio] lines for the next runs ("TimeoutInattivita=1\r\n").
+    void AddServiceSettings(const std::string& lines) { extraSettings_ += lines; }
+    // A program that starts sendflows, with its arguments before sendflows' path
+    // (a shell that sets a limit, then execs "$0" "$@").
+    void SetLauncher(std::vector<std::string> launcher) { launcher_ = std::move(launcher); }
 
     // Runs sendflows in batch mode with these arguments (settings added).
     test_support::ProgramResult Run(const flowstub::FlowServiceStub& stub, std::vector<std::string> arguments,
                                     std::optional<std::string> input = std::nullopt, bool trusted = true) const {
         test_support::ProgramRun run;
         run.program = test_support::BinaryPath("src/sendflows/sendflows");
+        if (!launcher_.empty()) {
+            arguments.insert(arguments.begin(), run.program);
+            arguments.insert(arguments.begin(), launcher_.begin() + 1, launcher_.end());
+            run.program = launcher_.front();
+        }
         run.arguments = std::move(arguments);
         run.arguments.push_back("--batch");
         run.arguments.push_back("--settings");
@@ -147,6 +159,8 @@ public:
 private:
     test_support::TempDir dir_;
     std::string archive_;
+    std::string extraSettings_;
+    std::vector<std::string> launcher_;
 };
 
 // A running stand-in of the flow service.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
+#include <chrono>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,12 +35,14 @@ class Window : public sendflows_test::FlowServiceTest {
 protected:
     Window() { App(); }
 
-    std::unique_ptr<TForm1> Open(StartArguments arguments) {
+    std::unique_ptr<TForm1> Open(StartArguments arguments, TransportLimits limits = {},
+                                 test_support::ScriptedUi* ui = nullptr) {
         ServiceSettings settings;
         settings.productionBaseUrl = settings.testBaseUrl = stub_.BaseUrl();
         settings.caFile = sendflows_test::TestCertificate().cert;
         settings.consoleFileFolder = "/cartella/flussi";
-        auto form = std::make_unique<TForm1>(std::move(arguments), settings, &ui_);
+        settings.limits = limits;
+        auto form = std::make_unique<TForm1>(std::move(arguments), settings, ui ? ui : &ui_);
         form->show();
         for (int i = 0; i < 50 && !form->StartUpDone(); ++i) QApplication::processEvents();
         return form;
@@ -206,6 +210,119 @@ TEST_F(Window, AnyOtherModeClosesWithoutAWord) {
     auto form = Open(Args("test", "2", folder_.Base(), "Post"));
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(ui_.Log().empty());
+}
+
+// Records the window as it stood when each message box came up.
+class WindowSeenUi : public test_support::ScriptedUi {
+public:
+    QWidget* window = nullptr;
+    std::vector<std::string> seen;
+
+    platform::MsgResult Message(platform::MsgKind kind, const std::string& text, platform::MsgButtons buttons,
+                                std::optional<platform::MsgResult> defaultButton) override {
+        Record();
+        return ScriptedUi::Message(kind, text, buttons, defaultButton);
+    }
+    void ShowError(const std::string& text) override {
+        Record();
+        ScriptedUi::ShowError(text);
+    }
+
+private:
+    void Record() {
+        if (window == nullptr) return;
+        seen.push_back(window->windowTitle().toStdString() + " " + std::to_string(window->width()) + "x" +
+                       std::to_string(window->height()) + (window->isVisible() ? " visible" : " hidden") +
+                       (window->findChild<QFrame*>("paTest")->isVisible() ? " with console" : ""));
+    }
+};
+
+TEST_F(Window, ProductionStartUpMessagesComeOverTheSmallLoginWindow) {
+    stub_.AddRule(sendflows_test::Rule("", "", sendflows_test::Answer("", "HTTP/1.1 401 Unauthorized")));
+    struct Case {
+        const char* name;
+        std::string base;
+        const char* flowId;
+        bool credentials;
+    } cases[] = {
+        {"no parameters file", folder_.Dir().MakeDir("vuota") + "/", "2", false},
+        {"unknown flow", folder_.Base(), "9", false},
+        {"automatic login refused", folder_.Base(), "2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.credentials) folder_.WriteHostCredentials("mario.rossi\r\nSbagliata\r\n");
+        WindowSeenUi ui;
+        ServiceSettings settings;
+        auto form = std::make_unique<TForm1>(Args("FB", c.flowId, c.base, "Post"), settings, &ui);
+        // Before it shows, the window already is the login of the mode.
+        EXPECT_EQ(form->windowTitle().toStdString(), "Login SIDI");
+        EXPECT_EQ(form->size(), QSize(380, 160));
+        ui.window = form.get();
+        form->show();
+        for (int i = 0; i < 50 && !form->StartUpDone(); ++i) QApplication::processEvents();
+        EXPECT_EQ(ui.seen, std::vector<std::string>{"Login SIDI 380x160 visible"});
+    }
+}
+
+// The call runs while the window's event loop goes on: timers fire, the window
+// paints, a wait cursor and a status text show, the controls are locked; the
+// no-progress time-out ends it and the window is as before.
+TEST_F(Window, AStalledCallEndsWithinTheTimeOutWithTheEventLoopRunning) {
+    flowstub::StubResponse stall = sendflows_test::Answer("{}");
+    stall.misbehaviour = flowstub::Misbehaviour::Stall;
+    stub_.AddRule(sendflows_test::Rule("", "", stall));
+    auto form = Open(Args("TEST", "", "", ""), TransportLimits{5, 1, 1 << 20});
+    QPushButton* button = Control<QPushButton>(*form, "buPianoConti");
+    int ticks = 0, busyTicks = 0;
+    bool waitCursor = false, locked = false, painted = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (!form->Busy()) return;
+        ++busyTicks;
+        waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        locked = !button->isEnabled() && !Control<QLineEdit>(*form, "edUserName")->isEnabled();
+        painted = !form->grab().isNull();
+    });
+    timer.start();
+    auto start = std::chrono::steady_clock::now();
+    button->click();
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    timer.stop();
+
+    EXPECT_LT(elapsed, std::chrono::seconds(15));
+    EXPECT_GT(busyTicks, 10);  // about a second of a 20 ms timer
+    EXPECT_TRUE(waitCursor);
+    EXPECT_TRUE(locked);
+    EXPECT_TRUE(painted);
+    ASSERT_EQ(ui_.Errors().size(), 1u);
+    EXPECT_EQ(ui_.Errors()[0].rfind("Il servizio non ha risposto entro il tempo previsto", 0), 0u) << ui_.Errors()[0];
+    EXPECT_EQ(ui_.Statuses(), std::vector<std::string>{"Collegamento al servizio in corso, attendere..."});
+    EXPECT_FALSE(form->Busy());
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(Window, AnnullaStopsAPendingCallAndClosesWithoutWriting) {
+    flowstub::StubResponse stall = sendflows_test::Answer("{}");
+    stall.misbehaviour = flowstub::Misbehaviour::Stall;
+    stub_.AddRule(sendflows_test::Rule("", "", stall));
+    std::string before = platform::ReadFileBytes(folder_.ParametersPath());
+    auto form = Open(Args("FB", "2", folder_.Base(), "Post"), TransportLimits{5, 60, 1 << 20});
+    QTimer::singleShot(300, form.get(), [&] {
+        EXPECT_TRUE(form->Busy());
+        Control<QPushButton>(*form, "buAnnulla")->click();
+    });
+    auto start = std::chrono::steady_clock::now();
+    Control<QPushButton>(*form, "buOk")->click();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));  // well before the 60 s time-out
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(ui_.Errors().size(), 1u);
+    EXPECT_EQ(ui_.Errors()[0].rfind("Chiamata al servizio annullata", 0), 0u) << ui_.Errors()[0];
+    EXPECT_EQ(platform::ReadFileBytes(folder_.ParametersPath()), before);
 }
 
 }  // namespace

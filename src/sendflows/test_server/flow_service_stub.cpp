@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 
@@ -198,6 +199,8 @@ FlowServiceStub::~FlowServiceStub() {
 }
 
 void FlowServiceStub::Start(uint16_t port) {
+    // A client that hangs up mid-answer (the flood's whole point) is a failed write, not the end of the process.
+    std::signal(SIGPIPE, SIG_IGN);
     listenSocket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenSocket_ < 0) throw std::runtime_error("socket failed");
     int one = 1;
