@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl-dev libcurl4-openssl-dev libssl-dev openssl libpugixml-dev libzip-dev rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip xdg-utils time python3
+  dpkg-dev file
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "platform/encoding.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
+#include "platform/program_folders.h"
 #include "platform/textfile.h"
 #include "shared/zip_paths.h"
 
@@ -229,15 +230,17 @@ bool BankExporter::SetUpList(const OfferedList& offered, int index) {
 
     run_.listIndex = std::to_string(index);
 
-    const std::string logFolder = paths_.programDir + platform::MapRelativeName("var\\log\\Zel\\Zelxba\\");
-    if (!CreateFolder(logFolder)) {
+    const auto logFolder =
+        platform::WritableProgramFolder(paths_.programDir, platform::MapRelativeName("var\\log\\Zel\\Zelxba\\"));
+    if (!logFolder) {
         ui_.Message(platform::MsgKind::Error, "Cartella non creata!!");
         return false;
     }
+    run_.logUnderUserState = logFolder->underUserState;
     // Two lists written within the same second would share the time-stamped
     // name, and the second discard log would wipe the first: keep both.
     std::string logName =
-        logFolder + "Zelxba_LogFile_" + platform::FormatDateTime("ddmmyyyy_hhnnss", platform::Now());
+        logFolder->path + "Zelxba_LogFile_" + platform::FormatDateTime("ddmmyyyy_hhnnss", platform::Now());
     const std::string stem = logName;
     for (int suffix = 2; std::find(logNamesUsed_.begin(), logNamesUsed_.end(), logName) != logNamesUsed_.end();
          ++suffix) {

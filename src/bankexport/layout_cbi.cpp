@@ -250,7 +250,13 @@ WriteOutcome WriteCbi(ListContext& context) {
 
     if (!discarded) log.WriteLine("<nessun Mandato scartato>");
     log.Close();
-    if (discarded) context.ui.OpenInTextEditor(run.logFileName);
+    if (discarded) {
+        context.ui.SetStatus("Mandati scartati: il registro è " + run.logFileName +
+                             (run.logUnderUserState
+                                  ? " (nella cartella dello stato dell'utente: quella del programma non è scrivibile)"
+                                  : " (nella cartella del programma)"));
+        context.ui.OpenInTextEditor(run.logFileName);
+    }
     return WriteOutcome::Success;
 }
 

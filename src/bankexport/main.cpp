@@ -6,14 +6,19 @@
 
 #include "bankexport/batch_mode.h"
 #include "bankexport/export_driver.h"
+#include "bankexport/usage.h"
 #include "bankexport/window/main_window.h"
 #include "platform/batch_ui.h"
 #include "platform/command_line.h"
 #include "platform/paths.h"
 #include "platform/qt/application.h"
+#include "platform/qt/usage_dialog.h"
 #include "shared/global_values.h"
 
 int main(int argc, char** argv) {
+    if (const auto status = platform::AnswerStartCommandLine(argc, argv, bankexport::ProgramUsage(),
+                                                             bankexport::BatchOptionNames()))
+        return *status;
     try {
         const platform::CommandLine commandLine(argc, argv, bankexport::BatchOptionNames());
         const shared::KmLibrary library;

@@ -59,6 +59,7 @@ struct RunValues {
     std::string mandatiFileName;    // "Man" + list number + ".txt" in two-file modes
     std::string listIndex;          // decimal index of the list in the selection (0, 1, ...)
     std::string logFileName;        // discard log of mode "7"
+    bool logUnderUserState = false; // the log folder is the user's, the program's could not be written
 
     // Every file written, in order, for the packaging (a name may repeat).
     std::vector<std::string> outputFiles;

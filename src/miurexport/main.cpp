@@ -8,13 +8,18 @@
 
 #include "miurexport/batch.h"
 #include "miurexport/driver.h"
+#include "miurexport/usage.h"
 #include "miurexport/window/main_window.h"
 #include "platform/batch_ui.h"
 #include "platform/command_line.h"
 #include "platform/qt/qt_ui.h"
+#include "platform/qt/usage_dialog.h"
 #include "shared/global_values.h"
 
 int main(int argc, char** argv) {
+    if (const auto status = platform::AnswerStartCommandLine(argc, argv, miurexport::ProgramUsage(),
+                                                             miurexport::BatchValueOptions()))
+        return *status;
     try {
         const platform::CommandLine commandLine(argc, argv, miurexport::BatchValueOptions());
         const shared::KmLibrary library;

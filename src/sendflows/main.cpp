@@ -11,11 +11,16 @@
 #include "platform/command_line.h"
 #include "platform/format_settings.h"
 #include "platform/qt/qt_ui.h"
+#include "platform/qt/usage_dialog.h"
 #include "sendflows/batch_run.h"
 #include "sendflows/start_arguments.h"
+#include "sendflows/usage.h"
 #include "sendflows/window/tform1.h"
 
 int main(int argc, char** argv) {
+    if (const auto status = platform::AnswerStartCommandLine(argc, argv, sendflows::ProgramUsage(),
+                                                             sendflows::SendflowsValueOptions()))
+        return *status;
     platform::ReloadFormatSettingsFromLocale();
     std::optional<platform::CommandLine> commandLine;
     try {

@@ -11,6 +11,8 @@
 
 #include "platform/dataset.h"
 #include "platform/errors.h"
+#include "platform/program_usage.h"
+#include "tools/cdstool_usage.h"
 
 namespace {
 
@@ -19,13 +21,6 @@ using platform::FieldDef;
 using platform::FieldType;
 
 constexpr int kExitError = 2;
-
-const char* kUsage =
-    "Uso:\n"
-    "  cdstool dump FILE\n"
-    "      mostra le definizioni dei campi e poi un record per riga\n"
-    "  cdstool convert ORIGINE DESTINAZIONE --to xml|binary\n"
-    "      riscrive il pacchetto dati nella forma indicata\n";
 
 // One record per line: line breaks and other control characters inside a
 // value are shown as escapes.
@@ -110,14 +105,12 @@ int Convert(const std::string& in, const std::string& out, platform::PacketForma
     return 0;
 }
 
-int Usage() {
-    std::cerr << kUsage;
-    return kExitError;
-}
+int Usage() { return platform::RejectCommandLine("Argomenti non validi", cdstool::ProgramUsage(), std::cerr); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = platform::AnswerInfoOption(argc, argv, cdstool::ProgramUsage(), std::cout)) return *status;
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);

@@ -232,7 +232,8 @@ test_support::ProgramResult BankFolder::RunProgram(const std::string& mode, std:
     run.arguments.push_back("--batch");
     run.arguments.insert(run.arguments.end(), args.begin(), args.end());
     run.workingDir = temp_.File("work");
-    run.environment = {{"KORMAVALE_REGISTRY", temp_.File("registry.ini")}};
+    run.environment = environment;
+    run.environment.emplace_back("KORMAVALE_REGISTRY", temp_.File("registry.ini"));
     return test_support::RunProgram(run);
 }
 
@@ -240,6 +241,7 @@ std::string BankFolder::Work(const std::string& name) const { return temp_.File(
 std::string BankFolder::Dest(const std::string& name) const { return temp_.File("dest/" + name); }
 std::string BankFolder::InstallDir() const { return temp_.File("install") + "/"; }
 std::string BankFolder::SettingsFile() const { return InstallDir() + "usr/zel/xba/Banca.ini"; }
+std::string BankFolder::ProgramDir() const { return temp_.File("bin"); }
 std::string BankFolder::LogDir() const { return temp_.File("bin/var/log/Zel/Zelxba"); }
 
 std::vector<std::string> BankFolder::FilesIn(const std::string& dir) {

@@ -68,6 +68,9 @@ class BankFolder {
 public:
     BankFolder();
 
+    // Variables added to the program's environment (HOME, XDG_STATE_HOME...).
+    std::vector<std::pair<std::string, std::string>> environment;
+
     // The working folder's tables (all written by WriteFiles, empty unless filled).
     PacketTable distinte, datiIstituto, mandati, reversali;
     PacketTable bolli, modPagam, causali, esProvenienza, esProvenienzaAnn;
@@ -94,6 +97,7 @@ public:
     std::string Dest(const std::string& name) const;  // path in the destination folder
     std::string InstallDir() const;                   // MainDir of the registry stand-in
     std::string SettingsFile() const;                 // InstallDir + usr/zel/xba/Banca.ini
+    std::string ProgramDir() const;                   // the folder of the private copy of the program
     std::string LogDir() const;                       // the private program's var/log/Zel/Zelxba
     // File names in a folder, sorted.
     static std::vector<std::string> FilesIn(const std::string& dir);

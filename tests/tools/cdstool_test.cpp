@@ -79,7 +79,7 @@ TEST(Cdstool, BadInputAndWrongArguments) {
           {"stampa", "a"}}) {
         r = Cdstool(args);
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_NE(r.err.find("Uso:"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Sintassi:"), std::string::npos) << r.err;
     }
 }
 

@@ -17,7 +17,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/program_usage.h"
 #include "sendflows/test_server/flow_service_stub.h"
+#include "sendflows/test_server/stub_usage.h"
 
 namespace {
 
@@ -33,16 +35,12 @@ std::string ReadWhole(const std::string& path) {
     return text.str();
 }
 
-int Usage() {
-    std::cerr << "usage: flowservice-stub --make-cert DIR\n"
-                 "       flowservice-stub --cert FILE --key FILE --script FILE [--port N] [--port-file FILE]\n"
-                 "                        [--record FILE] [--record-limit BYTES]\n";
-    return 2;
-}
+int Usage() { return platform::RejectCommandLine("Argomenti non validi", flowstub::ProgramUsage(), std::cerr); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = platform::AnswerInfoOption(argc, argv, flowstub::ProgramUsage(), std::cout)) return *status;
     std::map<std::string, std::string> options;
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the suite with CPack from a release build in
+# build-package/ and prints the path of the .deb. Needs the packages of
+# scripts/setup.sh (dpkg-dev computes the dependencies from the binaries).
+# Usage: scripts/package.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-package}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build "$build"
+rm -f "$build"/*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+ls "$PWD/$build"/*.deb

@@ -1,0 +1,9 @@
+#pragma once
+// What `miurexport --help` prints and its manual page says.
+#include "platform/program_usage.h"
+
+namespace miurexport {
+
+const platform::ProgramUsage& ProgramUsage();
+
+}  // namespace miurexport

@@ -1,0 +1,22 @@
+#pragma once
+// The window side of a command line the program cannot take: the reason and
+// the usage in a dialog (the usage scrolls in a fixed-width box, so no line is
+// cut whatever its length).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/program_usage.h"
+
+namespace platform {
+
+// Modal; returns when the user closes it. Needs the QApplication.
+void ShowUsageDialog(const std::string& title, const std::string& reason, const std::string& help);
+
+// The first call of main in the programs with a window (see
+// platform::AnswerCommandLine): creates a QApplication only to show the
+// dialog. nullopt: the program goes on.
+std::optional<int> AnswerStartCommandLine(int argc, char** argv, const ProgramUsage& usage,
+                                          const std::vector<std::string>& valueOptions);
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+#pragma once
+// What `flowservice-stub --help` prints and its manual page says.
+#include "platform/program_usage.h"
+
+namespace flowstub {
+
+const platform::ProgramUsage& ProgramUsage();
+
+}  // namespace flowstub

@@ -1,0 +1,87 @@
+#include "sendflows/usage.h"
+
+namespace sendflows {
+
+const platform::ProgramUsage& ProgramUsage() {
+    static const platform::ProgramUsage usage{
+        "sendflows", "invia i flussi finanziari della scuola al servizio del ministero",
+        std::string(
+            "Sintassi:\n"
+            "  sendflows MODO ID_FLUSSO CARTELLA_BASE OPERAZIONE [ANNO_FINANZIARIO] [--settings FILE]\n"
+            "  sendflows MODO ID_FLUSSO CARTELLA_BASE OPERAZIONE [ANNO_FINANZIARIO] --batch\n"
+            "    [--user NOME] [--settings FILE] [--set CONTROLLO=VALORE]... [--button NOME]...\n"
+            "    [--file PERCORSO]\n"
+            "  sendflows --help | --version\n"
+            "\n"
+            "Descrizione:\n"
+            "Invia al servizio dei flussi finanziari, in HTTPS, gli archivi dei flussi della scuola,\n"
+            "chiede l'esito di un flusso inviato, cancella un flusso e scarica l'elenco dei\n"
+            "finanziamenti; registra ogni chiamata e il suo esito nel file dei parametri dei flussi\n"
+            "del programma gestionale, sostituito per intero solo quando la chiamata è riuscita.\n"
+            "\n"
+            "Argomenti:\n"
+            "  MODO\n"
+            "      FB: accesso di produzione; TEST: la console di prova (indirizzo di collaudo); ogni\n"
+            "      altra parola chiude subito il programma\n"
+            "  ID_FLUSSO\n"
+            "      l'iEfbId del record su cui lavorare nel file dei parametri dei flussi\n"
+            "  CARTELLA_BASE\n"
+            "      la cartella base del programma gestionale, terminata da \"/\"\n"
+            "  OPERAZIONE\n"
+            "      Post (invia FileName), EsitoInvioDati (esito di IdentificativoFlusso), Cancella,\n"
+            "      ListaFinanziamenti\n"
+            "  ANNO_FINANZIARIO\n"
+            "      l'anno dei finanziamenti che ListaFinanziamenti scarica in modalità FB (predefinito:\n"
+            "      l'anno solare in corso)\n"
+            "\n"
+            "Opzioni:\n"
+            "  --settings FILE\n"
+            "      il file delle impostazioni del servizio (predefinito: sendflows.ini nella cartella\n"
+            "      del programma quando c'è, altrimenti le impostazioni incorporate)\n") +
+            platform::kBatchOptionsHelp +
+            "  --user NOME\n"
+            "      il nome utente quando manca il file delle credenziali; la password è la prima riga\n"
+            "      dello standard input (mai sulla riga di comando)\n"
+            "  --set CONTROLLO=VALORE\n"
+            "      console di prova: il valore di una casella per il nome del controllo (ad esempio\n"
+            "      edScuola), non la password; ripetibile\n"
+            "  --button NOME\n"
+            "      console di prova: preme un pulsante (buPA, buGestionale, buConsuntivo,\n"
+            "      buDettElabFlusso, buStatoInvio, buCancella, buPianoConti, bu1Liv, bu2Liv, bu3Liv e\n"
+            "      Button1 scrivono la risposta sullo standard output; Button2 salva l'elenco dei\n"
+            "      finanziamenti; sbFile prende --file); ripetibile\n"
+            "  --file PERCORSO\n"
+            "      il file che la finestra di scelta del file della console darebbe\n" +
+            platform::kInfoOptionsHelp +
+            "\n"
+            "Stato di uscita:\n"
+            "  0  fatto (in finestra lo stato è sempre 0: il programma gestionale legge l'esito dai file)\n"
+            "  1  fermato a una condizione prevista, spiegata da un messaggio\n"
+            "  2  errore: connessione, certificato, stato HTTP fuori da 2xx, risposta illeggibile,\n"
+            "     file, riga di comando non valida\n"
+            "\n"
+            "File:\n"
+            "  CARTELLA_BASE/usr/zel/inviaFlusso.cds\n"
+            "      il file dei parametri dei flussi, letto e riscritto\n"
+            "  CARTELLA_BASE/usr/zel/lf\n"
+            "      le credenziali: due righe in chiaro scritte dal programma gestionale (lette e\n"
+            "      cancellate all'avvio FB), oppure il nome utente e la password sigillata scritti da\n"
+            "      ListaFinanziamenti (modo 0600)\n"
+            "  CARTELLA_BASE/usr/zel/ListaFinanziamenti.cds\n"
+            "      l'elenco dei finanziamenti scaricato\n"
+            "  sendflows.ini\n"
+            "      le impostazioni: sezione [Servizio] (Produzione, Collaudo: indirizzi https://;\n"
+            "      CertificatiCA: un file PEM di autorità in più), [Console] (CartellaFile),\n"
+            "      [Sviluppo]; il pacchetto ne installa un esempio in\n"
+            "      /usr/share/doc/kormavale/examples/sendflows.ini\n"
+            "  $XDG_CONFIG_HOME/kormavale/sendflows.key\n"
+            "      la chiave delle password sigillate (senza la variabile: ~/.config/kormavale/),\n"
+            "      creata al primo bisogno con modo 0600\n"
+            "\n"
+            "Esempi:\n"
+            "  printf '%s\\n' \"$PASSWORD\" | sendflows FB 12 /srv/host/ Post --batch --user mario.rossi\n"
+            "  sendflows FB 0 /srv/host/ ListaFinanziamenti 2025 --batch --user mario.rossi < password.txt\n"};
+    return usage;
+}
+
+}  // namespace sendflows

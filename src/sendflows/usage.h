@@ -1,0 +1,9 @@
+#pragma once
+// What `sendflows --help` prints and its manual page says.
+#include "platform/program_usage.h"
+
+namespace sendflows {
+
+const platform::ProgramUsage& ProgramUsage();
+
+}  // namespace sendflows

@@ -1,0 +1,9 @@
+#pragma once
+// What `cdstool --help` prints and its manual page says.
+#include "platform/program_usage.h"
+
+namespace cdstool {
+
+const platform::ProgramUsage& ProgramUsage();
+
+}  // namespace cdstool
