@@ -1,16 +1,12 @@
-// The parts of the binary form that the published description leaves open
-// are read tolerantly and written as follows:
-//   - BCD values: the platform's 34-byte TBcd (precision, sign and places,
-//     64 digit nibbles); an 8-byte BCD field is read as a double.
-//     WIDTH and DECIMALS travel as field properties.
-//   - Booleans: 2 bytes, 1 for true (any non-zero value reads as true).
-//   - Unicode strings: UTF-16LE, the length prefix counts bytes.
-//   - Blob subtypes: a field property "SUBTYPE" with the text ("Text" ...).
+// The binary form of a data packet, as the files the client-dataset component
+// writes show it (see the layout in the README's dataset section). Where the
+// component leaves a choice to its writer, this one writes:
 //   - Nested tables: each value is a whole binary packet (4-byte length
 //     prefix); the field property "FIELDDEFS" holds a packet without records
 //     that carries the nested fields even when every value is null.
 //   - Strings are cut to their WIDTH; a string field without a width gets the
 //     length of its longest value.
+//   - An empty, non-null text as the component stores it: one NUL character.
 #include "platform/binary_packet.h"
 
 #include <algorithm>
@@ -18,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/datetime.h"
 #include "platform/encoding.h"
 #include "platform/errors.h"
 
@@ -25,9 +22,10 @@ namespace platform {
 
 namespace {
 
-// Header constants as the packets seen in the field carry them.
+// Header constants as every packet the component writes carries them.
 constexpr int32_t kHeaderVersion = 1;
-constexpr int32_t kHeaderSecond = 18;
+constexpr int32_t kHeaderVersionExtended = 2;  // with a type 17, 18 or structured field
+constexpr int32_t kHeaderSecond = 24;
 constexpr int32_t kHeaderThird = 3;
 
 // Field types (low 6 bits) and flags.
@@ -44,22 +42,63 @@ enum : uint16_t {
     kTypeUnicode = 10,
     kTypeBytes = 11,
     kTypeNested = 14,
+    kTypeSqlTimestamp = 17,
+    kTypeFmtBcd = 18,
+    kTypeAdt = 0x10C,  // whole word: a structured field
     kFlagVarying = 0x40,
     kFlagArray = 0x80,
 };
 
-enum : uint16_t { kAttrRequired = 4 };
+enum : uint16_t { kAttrHidden = 1, kAttrReadOnly = 2, kAttrRequired = 4, kAttrLink = 8 };
 enum : uint8_t { kStatusOriginal = 1, kStatusDeleted = 2 };
 enum : unsigned { kBitsValue = 0, kBitsNull = 1, kBitsUnchanged = 2 };
 
-constexpr size_t kBcdSize = 34;
+// A BCD value: precision, sign and places, then up to 64 digits two per byte.
+constexpr int kBcdMaxDigits = 64;
+constexpr int kBcdDefaultWidth = 32;
+// The slot a BCD value was found to take in the records of a real packet
+// (its 12-byte value, then filler): read when the declared size does not
+// make the records end at the end of the data.
+constexpr int kBcdWideSlot = 18;
+constexpr size_t kSqlTimestampSize = 16;
 constexpr int kMaxNestingDepth = 16;
 
 // The field definitions of a nested table travel as a packet without records
 // in this field property, so that they are known even when every value is null.
 constexpr const char* kNestedDefsProperty = "FIELDDEFS";
+// Packet properties that describe the change log: a loaded packet keeps its
+// current view only, so they are read and not kept.
+constexpr const char* kChangeLogProperty = "CHANGE_LOG";
+constexpr const char* kDeltaProperty = "DATASET_DELTA";
+
+int BcdSizeForWidth(int width) { return 2 + (width + 1) / 2; }
 
 // ---- Text conversions --------------------------------------------------------
+
+// UTF-16LE text without the NUL characters that end it (an empty text is
+// stored as one NUL); an odd last byte is not a character.
+std::string_view WithoutNulUnits(std::string_view bytes) {
+    if (bytes.size() % 2 != 0) bytes.remove_suffix(1);
+    while (bytes.size() >= 2 && bytes[bytes.size() - 1] == 0 && bytes[bytes.size() - 2] == 0) bytes.remove_suffix(2);
+    return bytes;
+}
+
+std::string NonFiniteText(double value) {
+    if (std::isnan(value)) return "NaN";
+    return value < 0 ? "-Inf" : "Inf";
+}
+
+// Bytes that decode to no value, as the error shows them.
+std::string HexText(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (char c : bytes) {
+        if (!out.empty()) out += ' ';
+        out += kDigits[static_cast<unsigned char>(c) >> 4];
+        out += kDigits[static_cast<unsigned char>(c) & 0x0F];
+    }
+    return out;
+}
 
 std::string Utf16LeToUtf8(std::string_view bytes) {
     std::string out;
@@ -173,39 +212,36 @@ private:
     size_t pos_ = 0;
 };
 
-struct Property {
-    std::string name;
-    uint16_t size = 0;
-    uint16_t type = 0;
-    std::string_view data;  // without the length prefix of a varying value
-};
-
-Property ReadProperty(Reader& r) {
-    Property p;
+PacketProperty ReadProperty(Reader& r) {
+    PacketProperty p;
     p.name = std::string(r.Bytes(r.U8("nome di proprietà"), "nome di proprietà"));
     p.size = r.U16("proprietà");
     p.type = r.U16("proprietà");
     if (p.type & kFlagArray) {
         const int32_t count = r.I32("proprietà");
         if (count < 0) r.Fail("proprietà \"" + p.name + "\" con numero di elementi negativo");
-        p.data = r.Bytes(static_cast<uint64_t>(count) * p.size, "proprietà");
+        if (count > 0 && p.size == 0) r.Fail("proprietà \"" + p.name + "\" con elementi di dimensione nulla");
+        p.data = std::string(r.Bytes(static_cast<uint64_t>(count) * p.size, "proprietà"));
     } else if (p.type & kFlagVarying) {
         if (p.size != 1 && p.size != 2 && p.size != 4) r.Fail("proprietà \"" + p.name + "\" con lunghezza non valida");
-        p.data = r.Bytes(r.Unsigned(p.size, "proprietà"), "proprietà");
+        p.data = std::string(r.Bytes(r.Unsigned(p.size, "proprietà"), "proprietà"));
     } else {
-        p.data = r.Bytes(p.size, "proprietà");
+        p.data = std::string(r.Bytes(p.size, "proprietà"));
     }
     return p;
 }
 
-int PropertyInt(const Property& p) {
+uint64_t LittleEndian(std::string_view bytes) {
     uint64_t value = 0;
-    const size_t n = std::min<size_t>(p.data.size(), 4);
-    for (size_t i = n; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(p.data[i]);
-    return static_cast<int>(std::min<uint64_t>(value, INT32_MAX));
+    for (size_t i = std::min<size_t>(bytes.size(), 8); i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+    return value;
 }
 
-std::string PropertyText(const Property& p) {
+int PropertyInt(const PacketProperty& p) {
+    return static_cast<int>(std::min<uint64_t>(LittleEndian(std::string_view(p.data).substr(0, 4)), INT32_MAX));
+}
+
+std::string PropertyText(const PacketProperty& p) {
     std::string_view text = p.data;
     const size_t nul = text.find('\0');
     if (nul != std::string_view::npos) text = text.substr(0, nul);
@@ -214,25 +250,51 @@ std::string PropertyText(const Property& p) {
 
 // How one field is stored in the records.
 struct BinaryField {
-    uint16_t type = 0;  // low 6 bits
+    uint16_t type = 0;  // low 6 bits; kTypeAdt whole
     bool varying = false;
     uint16_t size = 0;
+    uint16_t slot = 0;  // bytes a fixed-size value takes (BCD: may exceed `size`)
 };
+
+bool IsBcdStorage(const BinaryField& storage) { return storage.type == kTypeBcd || storage.type == kTypeFmtBcd; }
 
 std::unique_ptr<DatasetTable> ReadPacket(std::string_view bytes, const std::string& name, int depth);
 
-double BcdToDouble(std::string_view b) {
+// The decimal value of a BCD; false when a digit is not a decimal digit or
+// the precision exceeds the digits stored.
+bool BcdToDouble(std::string_view b, double& out) {
     const int precision = static_cast<unsigned char>(b[0]);
     const int signPlaces = static_cast<unsigned char>(b[1]);
     const int places = signPlaces & 0x3F;
-    double value = 0;
-    for (int i = 0; i < precision && i < 64; ++i) {
+    if (precision > static_cast<int>(b.size() - 2) * 2 || places > std::max(precision, 0)) return false;
+    std::string digits;
+    for (int i = 0; i < precision; ++i) {
         const unsigned char byte = static_cast<unsigned char>(b[2 + i / 2]);
         const int digit = i % 2 == 0 ? byte >> 4 : byte & 0x0F;
-        value = value * 10 + (digit > 9 ? 0 : digit);
+        if (digit > 9) return false;
+        digits += static_cast<char>('0' + digit);
     }
-    value /= std::pow(10.0, places);
-    return (signPlaces & 0x80) ? -value : value;
+    if (digits.empty()) digits = "0";
+    digits.insert(digits.size() - std::min<size_t>(places, digits.size()), ".");
+    double value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return false;
+    out = (signPlaces & 0x80) && value != 0 ? -value : value;
+    return true;
+}
+
+// The change log: for each record (from 1) the record it modifies, 0 for none.
+std::vector<uint32_t> OriginalsFromChangeLog(const PacketProperty& log, uint32_t recordCount) {
+    std::vector<uint32_t> originals(recordCount + 1, 0);
+    if (log.size != 4) return originals;
+    const size_t count = log.data.size() / 4;
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        const uint64_t record = LittleEndian(std::string_view(log.data).substr(i * 4, 4));
+        const uint64_t original = LittleEndian(std::string_view(log.data).substr((i + 1) * 4, 4));
+        if (record >= 1 && record <= recordCount && original <= recordCount && original != record)
+            originals[record] = static_cast<uint32_t>(original);
+    }
+    return originals;
 }
 
 struct PacketReader {
@@ -248,18 +310,24 @@ struct PacketReader {
         const uint16_t attributes = r.U16("descrizione di campo");
         const uint16_t propertyCount = r.U16("descrizione di campo");
         def.required = attributes & kAttrRequired;
-        storage.type = type & 0x3F;
+        def.readOnly = attributes & kAttrReadOnly;
+        def.hidden = attributes & kAttrHidden;
+        def.link = attributes & kAttrLink;
+        def.binarySize = storage.size;
+        storage.type = type == kTypeAdt ? kTypeAdt : type & 0x3F;
         storage.varying = type & kFlagVarying;
+        storage.slot = storage.size;
         const std::string field = "il campo \"" + def.name + "\"";
         if (type & kFlagArray) r.Fail(field + " è un vettore, tipo non gestito");
-        int width = 0;
+        int width = -1;
         std::string nestedDefs;
         for (uint16_t i = 0; i < propertyCount; ++i) {
-            Property p = ReadProperty(r);
+            PacketProperty p = ReadProperty(r);
             if (SameTextAscii(p.name, "WIDTH")) width = PropertyInt(p);
             else if (SameTextAscii(p.name, "DECIMALS")) def.decimals = PropertyInt(p);
             else if (SameTextAscii(p.name, "SUBTYPE")) def.blobSubtype = PropertyText(p);
-            else if (SameTextAscii(p.name, kNestedDefsProperty)) nestedDefs = std::string(p.data);
+            else if (SameTextAscii(p.name, kNestedDefsProperty)) nestedDefs = std::move(p.data);
+            else def.otherProperties.push_back(std::move(p));
         }
         const uint16_t size = storage.size;
         auto badSize = [&] { r.Fail(field + " ha una dimensione non valida (" + std::to_string(size) + ")"); };
@@ -295,9 +363,11 @@ struct PacketReader {
                 def.type = FieldType::Float;
                 break;
             case kTypeBcd:
-                if (size != kBcdSize && size != 8) badSize();
+            case kTypeFmtBcd:
+                if (size < 3 || size > BcdSizeForWidth(kBcdMaxDigits)) badSize();
                 def.type = FieldType::Bcd;
-                def.size = width;
+                def.size = width >= 0 ? width : (size - 2) * 2;
+                if (storage.type == kTypeFmtBcd) def.packetType = "fixedFMT";
                 break;
             case kTypeDate:
             case kTypeTime:
@@ -308,17 +378,25 @@ struct PacketReader {
                 if (size != 8) badSize();
                 def.type = FieldType::DateTime;
                 break;
+            case kTypeSqlTimestamp:
+                if (size != kSqlTimestampSize) badSize();
+                def.type = FieldType::DateTime;
+                def.packetType = "SQLdateTime";
+                break;
             case kTypeString:
             case kTypeUnicode:
                 if (size == 0) badSize();
                 def.type = storage.type == kTypeString ? FieldType::String : FieldType::WideString;
-                def.size = width > 0 ? width : (storage.varying ? 0 : size);
+                // WIDTH counts bytes: two per character of a Unicode string.
+                if (width < 0) width = storage.varying ? 0 : size;
+                def.size = storage.type == kTypeUnicode ? width / 2 : width;
                 break;
             case kTypeBytes:
                 if (!storage.varying) badSize();
                 def.type = SameTextAscii(def.blobSubtype, "Text") || SameTextAscii(def.blobSubtype, "WideText")
                                ? FieldType::Memo
                                : FieldType::Blob;
+                def.size = std::max(width, 0);
                 break;
             case kTypeNested:
                 if (!storage.varying) badSize();
@@ -328,6 +406,10 @@ struct PacketReader {
                     def.nested = ReadPacket(nestedDefs, name, depth + 1)->fields;
                 }
                 break;
+            case kTypeAdt:
+                def.type = FieldType::Adt;
+                def.size = size;  // the number of child fields that follow
+                break;
             default:
                 r.Fail(field + " ha un tipo sconosciuto (" + std::to_string(type) + ")");
         }
@@ -335,7 +417,7 @@ struct PacketReader {
     }
 
     [[noreturn]] void BadValue(const FieldDef& def, const std::string& value) {
-        r.Fail("valore " + value + " non valido per il campo \"" + def.name + "\"");
+        r.Fail("valore " + EchoedValue(value) + " non valido per il campo \"" + def.name + "\"");
     }
 
     void ReadValue(DatasetTable& table, uint32_t row, int f, const BinaryField& storage) {
@@ -345,13 +427,13 @@ struct PacketReader {
         if (storage.varying) {
             std::string_view bytes = r.Bytes(r.Unsigned(storage.size, what), what);
             switch (def.type) {
-                case FieldType::String: {
-                    // Writers may leave the C string terminator inside the length.
+                case FieldType::String:
+                    // An empty text is stored as one NUL; writers may leave the
+                    // terminator inside the length.
                     while (!bytes.empty() && bytes.back() == '\0') bytes.remove_suffix(1);
                     table.SetText(cells, f, Cp1252ToUtf8(bytes));
                     break;
-                }
-                case FieldType::WideString: table.SetText(cells, f, Utf16LeToUtf8(bytes)); break;
+                case FieldType::WideString: table.SetText(cells, f, Utf16LeToUtf8(WithoutNulUnits(bytes))); break;
                 case FieldType::Memo:
                     table.SetText(cells, f,
                                   SameTextAscii(def.blobSubtype, "WideText") ? Utf16LeToUtf8(bytes)
@@ -375,19 +457,28 @@ struct PacketReader {
             case kTypeInt: table.SetInt(cells, f, r.Signed(storage.size, what)); break;
             case kTypeUInt: table.SetInt(cells, f, static_cast<int64_t>(r.Unsigned(storage.size, what))); break;
             case kTypeBool: table.SetInt(cells, f, r.Unsigned(storage.size, what) != 0); break;
-            case kTypeFloat:
+            case kTypeFloat: {
+                double value;
                 if (storage.size == 8) {
-                    table.SetDouble(cells, f, r.F64(what));
+                    value = r.F64(what);
                 } else {
                     const uint32_t u = static_cast<uint32_t>(r.Unsigned(4, what));
                     float v;
                     std::memcpy(&v, &u, sizeof v);
-                    table.SetDouble(cells, f, v);
+                    value = v;
                 }
+                if (!std::isfinite(value)) BadValue(def, NonFiniteText(value));
+                table.SetDouble(cells, f, value);
                 break;
+            }
             case kTypeBcd:
-                table.SetDouble(cells, f, storage.size == 8 ? r.F64(what) : BcdToDouble(r.Bytes(kBcdSize, what)));
+            case kTypeFmtBcd: {
+                const std::string_view slot = r.Bytes(storage.slot, what);
+                double value;
+                if (!BcdToDouble(slot.substr(0, storage.size), value)) BadValue(def, HexText(slot.substr(0, storage.size)));
+                table.SetDouble(cells, f, value);
                 break;
+            }
             case kTypeDate: {
                 const int32_t day = r.I32(what);
                 if (day < kFirstDay || day > kLastDay) BadValue(def, std::to_string(day));
@@ -404,10 +495,25 @@ struct PacketReader {
                 const double stamp = r.F64(what);
                 if (!(stamp >= static_cast<double>(kFirstDay * kMsPerDay) &&
                       stamp < static_cast<double>((kLastDay + 1) * kMsPerDay)))
-                    BadValue(def, std::to_string(stamp));
+                    BadValue(def, std::isfinite(stamp) ? std::to_string(stamp) : NonFiniteText(stamp));
                 const int64_t ms = std::llround(stamp);
                 const int64_t days = ms / kMsPerDay;
                 table.SetDouble(cells, f, JoinDateTime(days - kDateDelta, ms - days * kMsPerDay));
+                break;
+            }
+            case kTypeSqlTimestamp: {
+                const std::string_view b = r.Bytes(kSqlTimestampSize, what);
+                auto part = [&](size_t at, size_t size) { return static_cast<int>(LittleEndian(b.substr(at, size))); };
+                const int year = part(0, 2), month = part(2, 2), day = part(4, 2);
+                const int hour = part(6, 2), minute = part(8, 2), second = part(10, 2);
+                const uint64_t fraction = LittleEndian(b.substr(12, 4));
+                TDateTime date;
+                if (!TryEncodeDate(year, month, day, date) || hour > 23 || minute > 59 || second > 59 || fraction > 999)
+                    BadValue(def, HexText(b));
+                table.SetDouble(cells, f,
+                                JoinDateTime(static_cast<int64_t>(date),
+                                             ((hour * 60 + minute) * 60 + second) * int64_t{1000} +
+                                                 static_cast<int64_t>(fraction)));
                 break;
             }
             case kTypeString: {
@@ -427,6 +533,32 @@ struct PacketReader {
         }
     }
 
+    // Reads the records that follow the header. Returns false when they do
+    // not end exactly at the end of the data (values would be shifted).
+    bool ReadRecords(DatasetTable& table, const std::vector<BinaryField>& storage, int32_t recordCount,
+                     std::vector<uint8_t>& status, std::vector<bool>& unchanged) {
+        const int fieldCount = table.FieldCount();
+        const size_t bitBytes = (static_cast<size_t>(fieldCount) + 3) / 4;
+        table.ReserveRows(std::min<uint64_t>(static_cast<uint64_t>(recordCount), r.Left() / (1 + bitBytes)));
+        for (int32_t i = 0; i < recordCount; ++i) {
+            status.push_back(r.U8("stato del record"));
+            const std::string_view bits = r.Bytes(bitBytes, "record");
+            const uint32_t row = table.AddRow();
+            for (int f = 0; f < fieldCount; ++f) {
+                const unsigned code = (static_cast<unsigned char>(bits[f / 4]) >> (2 * (f % 4))) & 3u;
+                if (storage[f].type == kTypeAdt) continue;  // no value of its own, whatever its bits
+                if (code == kBitsValue) {
+                    ReadValue(table, row, f, storage[f]);
+                } else if (code == kBitsUnchanged) {
+                    const size_t at = static_cast<size_t>(row) * fieldCount + f;
+                    if (unchanged.size() <= at) unchanged.resize(static_cast<size_t>(row + 1) * fieldCount);
+                    unchanged[at] = true;
+                }
+            }
+        }
+        return r.Left() == 0;
+    }
+
     std::unique_ptr<DatasetTable> Read() {
         const std::string_view signature = r.Bytes(4, "firma");
         if (std::memcmp(signature.data(), kBinaryPacketSignature, 4) != 0) r.Fail("firma errata");
@@ -441,43 +573,96 @@ struct PacketReader {
         std::vector<FieldDef> defs;
         std::vector<BinaryField> storage(fieldCount);
         for (uint16_t i = 0; i < fieldCount; ++i) defs.push_back(ReadFieldDescriptor(storage[i]));
+        try {
+            AdtParents(defs);
+        } catch (const DatasetError& e) {
+            r.Fail(e.what());
+        }
         if (const FieldDef* twice = FindDuplicateName(defs))
             r.Fail("il campo \"" + twice->name + "\" è definito due volte");
         const uint16_t packetProperties = r.U16("proprietà del pacchetto");
-        for (uint16_t i = 0; i < packetProperties; ++i) ReadProperty(r);
+        std::vector<PacketProperty> params;
+        PacketProperty changeLog;
+        for (uint16_t i = 0; i < packetProperties; ++i) {
+            PacketProperty p = ReadProperty(r);
+            if (SameTextAscii(p.name, kChangeLogProperty)) changeLog = std::move(p);
+            else if (!SameTextAscii(p.name, kDeltaProperty)) params.push_back(std::move(p));
+        }
         // The header size says where the records begin; a writer that left
         // room after the properties is followed, one that got it wrong is not.
         if (headerSize > r.Pos() && headerSize <= r.Pos() + r.Left()) r.Seek(headerSize);
 
-        auto table = std::make_unique<DatasetTable>(std::move(defs));
-        const size_t bitBytes = (fieldCount + 3) / 4;
-        table->ReserveRows(std::min<uint64_t>(static_cast<uint64_t>(recordCount), r.Left() / (1 + bitBytes)));
-        std::vector<uint32_t> kept;
-        bool dropped = false;
-        int64_t lastOriginal = -1;
-        for (int32_t i = 0; i < recordCount; ++i) {
-            const uint8_t status = r.U8("stato del record");
-            const std::string_view bits = r.Bytes(bitBytes, "record");
-            const uint32_t row = table->AddRow();
-            for (int f = 0; f < fieldCount; ++f) {
-                const unsigned code = (static_cast<unsigned char>(bits[f / 4]) >> (2 * (f % 4))) & 3u;
-                if (code == kBitsValue) {
-                    ReadValue(*table, row, f, storage[f]);
-                } else if (code == kBitsUnchanged && lastOriginal >= 0) {
-                    // A modified record holds only what changed; the rest is
-                    // the original's, which precedes it.
-                    table->CopyCell(table->Row(row), f, *table, table->Row(static_cast<uint32_t>(lastOriginal)));
+        // Records must end exactly at the end of the data. A BCD value may
+        // take more room in a record than its field's size says: when the
+        // declared sizes do not fit, the slot found in real files is tried.
+        const size_t recordsAt = r.Pos();
+        std::unique_ptr<DatasetTable> table;
+        std::vector<uint8_t> status;
+        std::vector<bool> unchanged;
+        std::string firstError;  // the first reading's error, whole
+        std::string firstDetail;
+        for (int attempt = 0; attempt < 2 && !table; ++attempt) {
+            if (attempt == 1) {
+                bool widened = false;
+                for (size_t f = 0; f < storage.size(); ++f) {
+                    if (IsBcdStorage(storage[f]) && storage[f].size < kBcdWideSlot) {
+                        storage[f].slot = kBcdWideSlot;
+                        defs[f].binarySlot = kBcdWideSlot;
+                        widened = true;
+                    }
                 }
+                if (!widened) break;
             }
-            if (status & (kStatusOriginal | kStatusDeleted)) {
-                dropped = true;
-                if (status & kStatusOriginal) lastOriginal = row;
-                continue;
+            r.Seek(recordsAt);
+            status.clear();
+            unchanged.clear();
+            auto candidate = std::make_unique<DatasetTable>(defs);
+            try {
+                if (ReadRecords(*candidate, storage, recordCount, status, unchanged)) table = std::move(candidate);
+                else if (firstError.empty() && firstDetail.empty())
+                    firstDetail = "i record non finiscono alla fine dei dati (" + std::to_string(r.Left()) + " byte in più)";
+            } catch (const DatasetError& e) {
+                if (firstError.empty() && firstDetail.empty()) firstError = e.what();
             }
-            kept.push_back(row);
         }
-        if (dropped) return table->Copy(kept);
+        if (!table) {
+            if (!firstError.empty()) throw DatasetError(firstError);
+            r.Fail(firstDetail);
+        }
+        table->params = std::move(params);
+        ResolveUnchanged(*table, changeLog, unchanged);
+
+        std::vector<uint32_t> kept;
+        for (uint32_t row = 0; row < status.size(); ++row)
+            if (!(status[row] & (kStatusOriginal | kStatusDeleted))) kept.push_back(row);
+        if (kept.size() != status.size()) return table->Copy(kept);
         return table;
+    }
+
+    // A field flagged "not changed" takes its value from the record the
+    // change log names as the record's original, following the chain of
+    // originals until one holds a value (or a null). Without an original,
+    // as in an inserted record, the field is null.
+    static void ResolveUnchanged(DatasetTable& table, const PacketProperty& changeLog, const std::vector<bool>& unchanged) {
+        if (unchanged.empty()) return;
+        const uint32_t rows = table.RowCount();
+        const int fieldCount = table.FieldCount();
+        const std::vector<uint32_t> originals = OriginalsFromChangeLog(changeLog, rows);
+        auto isUnchanged = [&](uint32_t row, int f) {
+            const size_t at = static_cast<size_t>(row) * fieldCount + f;
+            return at < unchanged.size() && unchanged[at];
+        };
+        for (uint32_t row = 0; row < rows; ++row) {
+            for (int f = 0; f < fieldCount; ++f) {
+                if (!isUnchanged(row, f)) continue;
+                uint32_t source = originals[row + 1];
+                // A chain cannot be longer than the packet; a loop in a broken log ends here.
+                for (uint32_t steps = 0; source != 0 && steps < rows && isUnchanged(source - 1, f); ++steps)
+                    source = originals[source];
+                if (source != 0 && !isUnchanged(source - 1, f))
+                    table.CopyCell(table.Row(row), f, table, table.Row(source - 1));
+            }
+        }
     }
 };
 
@@ -519,20 +704,30 @@ private:
     std::string& out_;
 };
 
-void WriteUIntProperty(Writer& w, std::string_view name, uint16_t value) {
-    w.ShortName(name);
-    w.U16(2);
-    w.U16(kTypeUInt);
-    w.U16(value);
+void WriteProperty(Writer& w, const PacketProperty& p) {
+    w.ShortName(p.name);
+    w.U16(p.size);
+    w.U16(p.type);
+    if (p.type & kFlagArray) {
+        w.I32(static_cast<int32_t>(p.size == 0 ? 0 : p.data.size() / p.size));
+    } else if (p.type & kFlagVarying) {
+        w.Unsigned(p.data.size(), p.size);
+    }
+    w.Bytes(p.data);
 }
 
-void WriteVaryingProperty(Writer& w, std::string_view name, uint16_t type, std::string_view value) {
-    const uint16_t prefixSize = value.size() <= UINT8_MAX ? 1 : (value.size() <= UINT16_MAX ? 2 : 4);
-    w.ShortName(name);
-    w.U16(prefixSize);
-    w.U16(type | kFlagVarying);
-    w.Unsigned(value.size(), prefixSize);
-    w.Bytes(value);
+PacketProperty UIntProperty(std::string name, uint16_t value) {
+    PacketProperty p{std::move(name), 2, kTypeUInt, {}};
+    p.data = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+    return p;
+}
+
+// A text property as the component writes it: 2-byte length, NUL-terminated.
+PacketProperty TextProperty(std::string name, uint16_t type, std::string_view value) {
+    PacketProperty p{std::move(name), 2, static_cast<uint16_t>(type | kFlagVarying), std::string(value)};
+    if (type == kTypeString) p.data += '\0';
+    if (p.data.size() > UINT16_MAX) p.size = 4;
+    return p;
 }
 
 // How each field is written: type, size and the longest value a string may hold.
@@ -540,8 +735,23 @@ struct FieldLayout {
     uint16_t type = 0;
     uint16_t size = 0;
     bool varying = false;
-    int width = 0;  // String/WideString: characters kept
+    int width = 0;  // String/WideString: characters kept; Bcd: digits
+    int slot = 0;   // Bcd: bytes each value takes
 };
+
+// The longest text of a string field, in characters.
+size_t LongestText(const DatasetTable& table, int f, const std::vector<uint32_t>* rows) {
+    size_t longest = 1;
+    const uint32_t count = rows ? static_cast<uint32_t>(rows->size()) : table.RowCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t* row = table.Row(rows ? (*rows)[i] : i);
+        if (table.IsNull(row, f)) continue;
+        size_t chars = 0;
+        for (char c : DatasetTable::Text(row, f)) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        longest = std::max(longest, chars);
+    }
+    return longest;
+}
 
 FieldLayout LayoutOf(const FieldDef& def, const DatasetTable& table, int f, const std::vector<uint32_t>* rows) {
     FieldLayout l;
@@ -554,37 +764,39 @@ FieldLayout LayoutOf(const FieldDef& def, const DatasetTable& table, int f, cons
         case FieldType::UInt16: l = {kTypeUInt, 2}; break;
         case FieldType::UInt32: l = {kTypeUInt, 4}; break;
         case FieldType::Float: l = {kTypeFloat, 8}; break;
-        case FieldType::Bcd: l = {kTypeBcd, kBcdSize}; break;
+        case FieldType::Bcd: {
+            l.type = SameTextAscii(def.packetType, "fixedFMT") ? kTypeFmtBcd : kTypeBcd;
+            l.width = std::clamp(def.size > 0 ? def.size : kBcdDefaultWidth, 1, kBcdMaxDigits);
+            const int needed = BcdSizeForWidth(l.width);
+            // The size read is kept when it holds the digits.
+            l.size = static_cast<uint16_t>(def.binarySize >= needed && def.binarySize <= BcdSizeForWidth(kBcdMaxDigits)
+                                               ? def.binarySize
+                                               : needed);
+            l.slot = std::max<int>(l.size, def.binarySlot);
+            break;
+        }
         case FieldType::Boolean: l = {kTypeBool, 2}; break;
         case FieldType::Date: l = {kTypeDate, 4}; break;
         case FieldType::Time: l = {kTypeTime, 4}; break;
-        case FieldType::DateTime: l = {kTypeTimestamp, 8}; break;
+        case FieldType::DateTime:
+            if (SameTextAscii(def.packetType, "SQLdateTime")) l = {kTypeSqlTimestamp, kSqlTimestampSize};
+            else l = {kTypeTimestamp, 8};
+            break;
         case FieldType::Memo:
         case FieldType::Blob: l = {kTypeBytes, 4, true}; break;
         case FieldType::Nested: l = {kTypeNested, 4, true}; break;
+        case FieldType::Adt: l = {kTypeAdt, static_cast<uint16_t>(std::max(def.size, 0))}; break;
         case FieldType::String:
         case FieldType::WideString: {
             l.type = def.type == FieldType::String ? kTypeString : kTypeUnicode;
             l.varying = true;
-            l.width = def.size;
-            if (l.width <= 0) {
-                // No declared width: the longest value decides it.
-                size_t longest = 1;
-                const uint32_t count = rows ? static_cast<uint32_t>(rows->size()) : table.RowCount();
-                for (uint32_t i = 0; i < count; ++i) {
-                    const uint64_t* row = table.Row(rows ? (*rows)[i] : i);
-                    if (table.IsNull(row, f)) continue;
-                    std::string_view text = DatasetTable::Text(row, f);
-                    size_t chars = 0;
-                    for (char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-                    longest = std::max(longest, chars);
-                }
-                l.width = static_cast<int>(std::min<size_t>(longest, 32767));
-            }
+            // No declared width: the longest value decides it.
+            l.width = def.size > 0 ? def.size : static_cast<int>(std::min<size_t>(LongestText(table, f, rows), 32767));
             l.width = std::min(l.width, 32767);
-            // A character takes one byte in the code page, up to two UTF-16 units.
-            const size_t maxBytes = static_cast<size_t>(l.width) * (l.type == kTypeUnicode ? 4 : 1);
-            l.size = maxBytes <= 255 ? 1 : 2;
+            // WIDTH counts bytes; the length prefix takes 2 bytes from 255 up.
+            const size_t widthBytes = static_cast<size_t>(l.width) * (l.type == kTypeUnicode ? 2 : 1);
+            l.size = def.binarySize == 1 || def.binarySize == 2 ? static_cast<uint16_t>(def.binarySize)
+                                                                : (widthBytes >= 255 ? 2 : 1);
             break;
         }
     }
@@ -600,8 +812,38 @@ std::string DefsPacket(const std::vector<FieldDef>& fields) {
     return out;
 }
 
-void WriteBcd(Writer& w, const FieldDef& def, double value) {
-    const int places = std::clamp(def.decimals, 0, 63);
+// The properties of a field: subtype, decimals and width as the component
+// orders them, then those kept from the file read.
+std::vector<PacketProperty> PropertiesOf(const FieldDef& def, const FieldLayout& l) {
+    std::vector<PacketProperty> props;
+    std::string subtype = def.blobSubtype;
+    if (subtype.empty() && def.type == FieldType::Memo) subtype = "Text";
+    if (!subtype.empty() && def.type != FieldType::Adt && def.type != FieldType::Nested)
+        props.push_back(TextProperty("SUBTYPE", kTypeString, subtype));
+    switch (def.type) {
+        case FieldType::Bcd:
+            props.push_back(UIntProperty("DECIMALS", static_cast<uint16_t>(std::clamp(def.decimals, 0, l.width))));
+            props.push_back(UIntProperty("WIDTH", static_cast<uint16_t>(l.width)));
+            break;
+        case FieldType::String: props.push_back(UIntProperty("WIDTH", static_cast<uint16_t>(l.width))); break;
+        case FieldType::WideString: props.push_back(UIntProperty("WIDTH", static_cast<uint16_t>(l.width * 2))); break;
+        case FieldType::Memo:
+        case FieldType::Blob:
+            if (def.size > 0) props.push_back(UIntProperty("WIDTH", static_cast<uint16_t>(std::min(def.size, 65535))));
+            break;
+        case FieldType::Nested: {
+            PacketProperty defs{kNestedDefsProperty, 4, kTypeBytes | kFlagVarying, DefsPacket(def.nested)};
+            props.push_back(std::move(defs));
+            break;
+        }
+        default: break;
+    }
+    for (const PacketProperty& p : def.otherProperties) props.push_back(p);
+    return props;
+}
+
+void WriteBcd(Writer& w, const FieldDef& def, const FieldLayout& l, double value) {
+    const int places = std::clamp(def.decimals, 0, std::min(l.width, 63));
     char buffer[400];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, places);
     std::string digits;
@@ -609,18 +851,52 @@ void WriteBcd(Writer& w, const FieldDef& def, double value) {
         for (char* p = buffer; p != end; ++p)
             if (*p >= '0' && *p <= '9') digits += *p;
     const size_t first = digits.find_first_not_of('0');
-    const size_t keep = std::max<size_t>(places + 1, first == std::string::npos ? 0 : digits.size() - first);
-    digits = digits.substr(digits.size() - std::min(keep, digits.size()));
-    if (digits.size() > 64) throw DatasetError("Valore " + std::to_string(value) + " troppo grande per il campo \"" +
-                                               def.name + "\"");
-    char bcd[kBcdSize] = {};
-    bcd[0] = static_cast<char>(digits.size());
-    bcd[1] = static_cast<char>(places | (value < 0 && first != std::string::npos ? 0x80 : 0));
+    const size_t significant = first == std::string::npos ? 0 : digits.size() - first;
+    if (ec != std::errc() || significant > static_cast<size_t>(l.width))
+        throw DatasetError("Il valore " + std::to_string(value) + " non entra nel campo \"" + def.name + "\" (" +
+                           std::to_string(l.width) + " cifre)");
+    // `width` digits, right-aligned: the last `places` of them after the point.
+    digits = std::string(static_cast<size_t>(l.width) - significant, '0') + digits.substr(digits.size() - significant);
+    std::string bcd(static_cast<size_t>(l.slot), '\0');
+    bcd[0] = static_cast<char>(l.width);
+    bcd[1] = static_cast<char>(places | (value < 0 && significant > 0 ? 0x80 : 0));
     for (size_t i = 0; i < digits.size(); ++i) {
         const int d = digits[i] - '0';
         bcd[2 + i / 2] = static_cast<char>(bcd[2 + i / 2] | (i % 2 == 0 ? d << 4 : d));
     }
-    w.Bytes(std::string_view(bcd, sizeof bcd));
+    // A wider slot is filled as the component fills it: precision and places, then zeros.
+    if (l.slot > l.size + 1) {
+        bcd[l.size] = static_cast<char>(l.width);
+        bcd[l.size + 1] = static_cast<char>(places);
+    }
+    w.Bytes(bcd);
+}
+
+void WriteSqlTimestamp(Writer& w, double value) {
+    const DayAndTime parts = SplitDateTime(value);
+    int y, m, d;
+    DecodeDate(static_cast<double>(parts.day), y, m, d);
+    const int64_t ms = parts.ms;
+    for (int64_t part : {int64_t{y}, int64_t{m}, int64_t{d}, ms / 3600000, ms / 60000 % 60, ms / 1000 % 60})
+        w.Unsigned(static_cast<uint64_t>(part), 2);
+    w.Unsigned(static_cast<uint64_t>(ms % 1000), 4);
+}
+
+// Cuts UTF-16LE text to at most `maxBytes`, never inside a surrogate pair.
+std::string_view CutUtf16(std::string_view bytes, size_t maxBytes) {
+    if (bytes.size() <= maxBytes) return bytes;
+    size_t end = maxBytes - maxBytes % 2;
+    if (end >= 2) {
+        const unsigned last = static_cast<unsigned char>(bytes[end - 2]) | static_cast<unsigned char>(bytes[end - 1]) << 8;
+        if (last >= 0xD800 && last <= 0xDBFF) end -= 2;
+    }
+    return bytes.substr(0, end);
+}
+
+void WriteText(Writer& w, std::string_view bytes, const FieldLayout& l, std::string_view emptyForm) {
+    if (bytes.empty()) bytes = emptyForm;
+    w.Unsigned(bytes.size(), l.size);
+    w.Bytes(bytes);
 }
 
 void WriteValue(Writer& w, const DatasetTable& table, const uint64_t* row, int f, const FieldLayout& l) {
@@ -637,27 +913,29 @@ void WriteValue(Writer& w, const DatasetTable& table, const uint64_t* row, int f
             break;
         case FieldType::Boolean: w.U16(DatasetTable::Int(row, f) ? 1 : 0); break;
         case FieldType::Float: w.F64(DatasetTable::Double(row, f)); break;
-        case FieldType::Bcd: WriteBcd(w, def, DatasetTable::Double(row, f)); break;
+        case FieldType::Bcd: WriteBcd(w, def, l, DatasetTable::Double(row, f)); break;
         case FieldType::Date:
             w.I32(static_cast<int32_t>(SplitDateTime(DatasetTable::Double(row, f)).day + kDateDelta));
             break;
         case FieldType::Time: w.I32(static_cast<int32_t>(SplitDateTime(DatasetTable::Double(row, f)).ms)); break;
         case FieldType::DateTime: {
+            if (l.type == kTypeSqlTimestamp) {
+                WriteSqlTimestamp(w, DatasetTable::Double(row, f));
+                break;
+            }
             const DayAndTime parts = SplitDateTime(DatasetTable::Double(row, f));
             w.F64(static_cast<double>((parts.day + kDateDelta) * kMsPerDay + parts.ms));
             break;
         }
         case FieldType::String: {
             // One byte per character in the code page: the width in characters is the width in bytes.
-            std::string bytes = Utf8ToCp1252(CutToChars(DatasetTable::Text(row, f), l.width));
-            w.Unsigned(bytes.size(), l.size);
-            w.Bytes(bytes);
+            const std::string bytes = Utf8ToCp1252(CutToChars(DatasetTable::Text(row, f), l.width));
+            WriteText(w, std::string_view(bytes).substr(0, l.size == 1 ? 255 : 65535), l, std::string_view("\0", 1));
             break;
         }
         case FieldType::WideString: {
-            const std::string bytes = Utf8ToUtf16Le(CutToChars(DatasetTable::Text(row, f), l.width));
-            w.Unsigned(bytes.size(), l.size);
-            w.Bytes(bytes);
+            const std::string bytes = Utf8ToUtf16Le(CutToUtf16Units(DatasetTable::Text(row, f), l.width));
+            WriteText(w, CutUtf16(bytes, l.size == 1 ? 254 : 65534), l, std::string_view("\0\0", 2));
             break;
         }
         case FieldType::Memo: {
@@ -681,16 +959,25 @@ void WriteValue(Writer& w, const DatasetTable& table, const uint64_t* row, int f
             w.Bytes(packet);
             break;
         }
+        case FieldType::Adt: break;  // its children carry the values
     }
 }
 
 void WriteTable(const DatasetTable& table, const std::vector<uint32_t>* rows, std::string& out) {
     if (table.FieldCount() > UINT16_MAX) throw DatasetError("Troppi campi per un pacchetto dati binario");
     const uint32_t count = rows ? static_cast<uint32_t>(rows->size()) : table.RowCount();
+    std::vector<FieldLayout> layouts;
+    bool extended = false;
+    for (int f = 0; f < table.FieldCount(); ++f) {
+        layouts.push_back(LayoutOf(table.fields[f], table, f, rows));
+        const uint16_t type = layouts.back().type;
+        extended |= type == kTypeSqlTimestamp || type == kTypeFmtBcd || type == kTypeAdt;
+    }
+
     Writer w(out);
     const size_t start = w.Size();
     w.Bytes(std::string_view(reinterpret_cast<const char*>(kBinaryPacketSignature), 4));
-    w.I32(kHeaderVersion);
+    w.I32(extended ? kHeaderVersionExtended : kHeaderVersion);
     w.I32(kHeaderSecond);
     w.U16(static_cast<uint16_t>(table.FieldCount()));
     w.I32(static_cast<int32_t>(count));
@@ -698,29 +985,21 @@ void WriteTable(const DatasetTable& table, const std::vector<uint32_t>* rows, st
     const size_t headerSizeAt = w.Size();
     w.U16(0);
 
-    std::vector<FieldLayout> layouts;
     for (int f = 0; f < table.FieldCount(); ++f) {
         const FieldDef& def = table.fields[f];
-        const FieldLayout l = LayoutOf(def, table, f, rows);
-        layouts.push_back(l);
+        const FieldLayout& l = layouts[f];
         w.ShortName(Utf8ToCp1252(def.name));
         w.U16(l.size);
         w.U16(static_cast<uint16_t>(l.type | (l.varying ? kFlagVarying : 0)));
-        w.U16(def.required ? kAttrRequired : 0);
-        std::string subtype = def.blobSubtype;
-        if (subtype.empty() && def.type == FieldType::Memo) subtype = "Text";
-        const bool hasWidth = def.type == FieldType::String || def.type == FieldType::WideString ||
-                              (def.type == FieldType::Bcd && def.size > 0);
-        const bool hasDecimals = def.type == FieldType::Bcd;
-        const bool hasSubtype = (def.type == FieldType::Memo || def.type == FieldType::Blob) && !subtype.empty();
-        const bool hasDefs = def.type == FieldType::Nested;
-        w.U16(static_cast<uint16_t>(hasWidth + hasDecimals + hasSubtype + hasDefs));
-        if (hasWidth) WriteUIntProperty(w, "WIDTH", static_cast<uint16_t>(def.type == FieldType::Bcd ? def.size : l.width));
-        if (hasDecimals) WriteUIntProperty(w, "DECIMALS", static_cast<uint16_t>(def.decimals));
-        if (hasSubtype) WriteVaryingProperty(w, "SUBTYPE", kTypeString, subtype);
-        if (hasDefs) WriteVaryingProperty(w, kNestedDefsProperty, kTypeBytes, DefsPacket(def.nested));
+        w.U16(static_cast<uint16_t>((def.hidden ? kAttrHidden : 0) | (def.readOnly ? kAttrReadOnly : 0) |
+                                    (def.required ? kAttrRequired : 0) | (def.link ? kAttrLink : 0)));
+        const std::vector<PacketProperty> props = PropertiesOf(def, l);
+        w.U16(static_cast<uint16_t>(props.size()));
+        for (const PacketProperty& p : props) WriteProperty(w, p);
     }
-    w.U16(0);  // packet properties: no change log
+    // The packet's parameters; no change log: every record is written as current.
+    w.U16(static_cast<uint16_t>(table.params.size()));
+    for (const PacketProperty& p : table.params) WriteProperty(w, p);
     const size_t headerSize = w.Size() - start;
     w.PatchU16(headerSizeAt, static_cast<uint16_t>(std::min<size_t>(headerSize, UINT16_MAX)));
 
@@ -730,8 +1009,10 @@ void WriteTable(const DatasetTable& table, const std::vector<uint32_t>* rows, st
         const uint64_t* row = table.Row(rows ? (*rows)[i] : i);
         w.U8(0);
         bits.assign(bitBytes, '\0');
-        for (int f = 0; f < table.FieldCount(); ++f)
-            if (table.IsNull(row, f)) bits[f / 4] = static_cast<char>(bits[f / 4] | (kBitsNull << (2 * (f % 4))));
+        for (int f = 0; f < table.FieldCount(); ++f) {
+            const unsigned code = layouts[f].type == kTypeAdt ? kBitsUnchanged : (table.IsNull(row, f) ? kBitsNull : kBitsValue);
+            bits[f / 4] = static_cast<char>(bits[f / 4] | (code << (2 * (f % 4))));
+        }
         w.Bytes(bits);
         for (int f = 0; f < table.FieldCount(); ++f)
             if (!table.IsNull(row, f)) WriteValue(w, table, row, f, layouts[f]);

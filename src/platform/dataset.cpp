@@ -133,6 +133,10 @@ struct Dataset::Impl {
     void SetTable(std::unique_ptr<DatasetTable> newTable) {
         table = std::move(newTable);
         fieldIndex.clear();
+        // A child of a structured field answers to its full name ("Parent.Child")
+        // and to its own name where no other field has that one.
+        const std::vector<std::string> fullNames = FullFieldNames(table->fields);
+        for (int i = 0; i < table->FieldCount(); ++i) fieldIndex.emplace(fullNames[i], i);
         for (int i = 0; i < table->FieldCount(); ++i) fieldIndex.emplace(table->fields[i].name, i);
         order.resize(table->RowCount());
         std::iota(order.begin(), order.end(), 0u);
@@ -172,6 +176,8 @@ struct Dataset::Impl {
         RequireEditing(def);
         if (def.type == FieldType::Nested)
             throw DatasetError("Il campo \"" + def.name + "\" è una tabella annidata: si assegna con un pacchetto dati");
+        if (def.type == FieldType::Adt)
+            throw DatasetError("Il campo \"" + def.name + "\" è strutturato: si assegnano i suoi campi");
         Store(field, convert());
     }
 
@@ -323,7 +329,7 @@ struct Dataset::Impl {
             case FieldType::Boolean: {
                 bool b;
                 if (!TextToBoolean(text, b))
-                    throw ConversionError("'" + std::string(text) + "' non è un valore booleano valido");
+                    throw ConversionError("'" + EchoedValue(text) + "' non è un valore booleano valido");
                 v.i = b;
                 break;
             }
@@ -355,7 +361,7 @@ struct Dataset::Impl {
             case CellKind::Text: {
                 std::string_view text = v.owned.empty() ? v.text : std::string_view(v.owned);
                 if (def.type == FieldType::String || def.type == FieldType::WideString)
-                    text = CutToChars(text, def.size);
+                    text = CutToFieldSize(def.type, text, def.size);
                 table->SetText(row, field, text);
                 break;
             }
@@ -455,6 +461,7 @@ void Dataset::SaveToFile(const std::string& path, PacketFormat format) const {
 int Dataset::FieldCount() const { return impl_->table->FieldCount(); }
 const FieldDef& Dataset::FieldDefAt(int index) const { return impl_->table->fields.at(index); }
 const std::vector<FieldDef>& Dataset::FieldDefs() const { return impl_->table->fields; }
+const std::vector<PacketProperty>& Dataset::Params() const { return impl_->table->params; }
 int Dataset::FindFieldIndex(std::string_view name) const { return impl_->FindField(name); }
 
 std::optional<Field> Dataset::FindField(std::string_view name) {
@@ -796,7 +803,7 @@ bool Field::AsBoolean() const {
     if (row != nullptr && CellKindOf(Type()) == CellKind::Text) {
         bool b;
         const std::string_view text = DatasetTable::Text(row, index_);
-        if (!TextToBoolean(text, b)) throw ConversionError("'" + std::string(text) + "' non è un valore booleano valido");
+        if (!TextToBoolean(text, b)) throw ConversionError("'" + EchoedValue(text) + "' non è un valore booleano valido");
         return b;
     }
     return AsFloat() != 0;

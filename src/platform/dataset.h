@@ -25,26 +25,52 @@ namespace platform {
 
 enum class FieldType {
     String,      // "string": code-page text, `size` = maximum characters
-    WideString,  // "string.uni"
+    WideString,  // "string.uni": `size` = maximum UTF-16 units (the packet's WIDTH counts bytes)
     Int8, Int16, Int32, Int64, UInt8, UInt16, UInt32,
     Float,       // "r8"
     Bcd,         // "fixed"/"fixedFMT": kept as a double, `size` = precision, `decimals`
     Boolean,
     Date,        // TDateTime, whole days
     Time,        // TDateTime, fraction only
-    DateTime,
+    DateTime,    // "dateTime"; "SQLdateTime" too (see FieldDef::packetType)
     Memo,        // "bin.hex" SUBTYPE Text/WideText: text
     Blob,        // "bin.hex" other subtypes: bytes
     Nested,      // a nested table
+    Adt,         // a structured field: no value of its own; its `size` child
+                 // fields follow it in the field list as ordinary fields
 };
+
+// A property of a field or of a packet kept as the binary form stores it, so
+// that a rewritten file carries what the host wrote even where this system
+// gives it no meaning (SERVER_CALC, ...).
+struct PacketProperty {
+    std::string name;
+    uint16_t size = 0;  // element size; for a varying value, the length prefix's width
+    uint16_t type = 0;  // binary field type with its flags (0x40 varying, 0x80 array)
+    std::string data;   // the elements (without their count), the varying bytes or the fixed bytes
+};
+
+// A property's value as text: integers in decimal, the elements of an array
+// separated by blanks, a text as it is. False for a kind text cannot carry.
+bool PropertyValueText(const PacketProperty& property, std::string& out);
 
 struct FieldDef {
     std::string name;
     FieldType type = FieldType::String;
-    int size = 0;      // String/WideString: maximum characters (a longer text is cut)
+    int size = 0;      // String/WideString: maximum characters (a longer text is cut);
+                       // Bcd: precision; Memo/Blob: the packet's WIDTH; Adt: child count
     int decimals = 0;  // Bcd
     bool required = false;
-    std::string blobSubtype;          // "Text", "WideText", "Binary", "Graphics" ...
+    bool readOnly = false;
+    bool hidden = false;
+    bool link = false;
+    std::string blobSubtype;          // SUBTYPE: "Text", "WideText", "Binary", "Graphics" on blobs,
+                                      // "Autoinc", "Money", "Formatted" on other fields
+    std::string packetType;           // the packet's type name where one FieldType has two:
+                                      // "fixedFMT" (Bcd), "SQLdateTime" (DateTime); "" otherwise
+    int binarySize = 0;               // the binary descriptor's size as read (0: the writer's own choice)
+    int binarySlot = 0;               // Bcd: bytes a value takes in a record when more than its size
+    std::vector<PacketProperty> otherProperties;  // binary properties with no meaning here, kept as read
     std::vector<FieldDef> nested;     // Nested: the child table's fields
 
     static FieldDef Of(std::string name, FieldType type, int size = 0, int decimals = 0) {
@@ -152,6 +178,10 @@ public:
     int FieldCount() const;
     const FieldDef& FieldDefAt(int index) const;
     const std::vector<FieldDef>& FieldDefs() const;
+    // The packet's parameters (LCID, DEFAULT_ORDER, PRIMARY_KEY, AUTOINCVALUE ...)
+    // as read; saving writes them back. The change log is not among them: a
+    // loaded packet holds its current view only.
+    const std::vector<PacketProperty>& Params() const;
     int FindFieldIndex(std::string_view name) const;  // -1 when absent; case-insensitive
     std::optional<Field> FindField(std::string_view name);
     Field FieldByName(std::string_view name);  // DatasetError "Campo 'X' non trovato" naming the file

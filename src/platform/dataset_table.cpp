@@ -82,8 +82,36 @@ const char* FieldTypeName(FieldType type) {
         case FieldType::Memo:
         case FieldType::Blob: return "bin.hex";
         case FieldType::Nested: return "nested";
+        case FieldType::Adt: return "ADT";
     }
     return "string";
+}
+
+bool PropertyValueText(const PacketProperty& p, std::string& out) {
+    constexpr uint16_t kVarying = 0x40, kArray = 0x80;
+    constexpr uint16_t kSigned = 1, kUnsigned = 2, kBoolean = 3, kText = 9, kWideText = 10;
+    const uint16_t base = p.type & 0x3F;
+    out.clear();
+    if (p.type & kVarying) {
+        if (base != kText && base != kWideText) return false;
+        std::string_view text = p.data;
+        text = text.substr(0, text.find('\0'));
+        out = base == kText ? Cp1252ToUtf8(text) : std::string(text);
+        return base == kText;
+    }
+    const bool integer = (base == kSigned || base == kUnsigned || base == kBoolean) &&
+                         (p.size == 1 || p.size == 2 || p.size == 4 || p.size == 8);
+    if (!integer) return false;
+    const size_t count = (p.type & kArray) ? p.data.size() / p.size : (p.data.size() == p.size ? 1 : 0);
+    if (count == 0 && !(p.type & kArray)) return false;
+    for (size_t i = 0; i < count; ++i) {
+        uint64_t u = 0;
+        for (size_t b = p.size; b-- > 0;) u = (u << 8) | static_cast<unsigned char>(p.data[i * p.size + b]);
+        if (base == kSigned && p.size < 8 && ((u >> (p.size * 8 - 1)) & 1)) u |= ~uint64_t{0} << (p.size * 8);
+        if (!out.empty()) out += ' ';
+        out += base == kSigned ? std::to_string(static_cast<int64_t>(u)) : std::to_string(u);
+    }
+    return true;
 }
 
 bool FitsIntegerType(FieldType type, int64_t value) {
@@ -98,10 +126,47 @@ bool FitsIntegerType(FieldType type, int64_t value) {
     }
 }
 
+std::vector<int> AdtParents(const std::vector<FieldDef>& fields) {
+    std::vector<int> parents(fields.size(), -1);
+    // Open structured fields with the number of children each still expects.
+    std::vector<std::pair<int, int>> open;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        while (!open.empty() && open.back().second == 0) open.pop_back();
+        if (!open.empty()) {
+            parents[i] = open.back().first;
+            --open.back().second;
+        }
+        if (fields[i].type == FieldType::Adt && fields[i].size > 0) open.emplace_back(static_cast<int>(i), fields[i].size);
+    }
+    while (!open.empty() && open.back().second == 0) open.pop_back();
+    if (!open.empty())
+        throw DatasetError("Il campo strutturato \"" + fields[open.back().first].name +
+                           "\" dichiara più campi di quelli che lo seguono");
+    return parents;
+}
+
+int SubtreeEnd(const std::vector<FieldDef>& fields, int index) {
+    const int count = static_cast<int>(fields.size());
+    int end = index + 1;
+    if (index < 0 || index >= count || fields[index].type != FieldType::Adt) return end;
+    for (int child = 0; child < fields[index].size && end < count; ++child) end = SubtreeEnd(fields, end);
+    return std::min(end, count);
+}
+
+std::vector<std::string> FullFieldNames(const std::vector<FieldDef>& fields) {
+    const std::vector<int> parents = AdtParents(fields);
+    std::vector<std::string> names;
+    names.reserve(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        names.push_back(parents[i] < 0 ? fields[i].name : names[parents[i]] + "." + fields[i].name);
+    return names;
+}
+
 const FieldDef* FindDuplicateName(const std::vector<FieldDef>& fields) {
     std::unordered_set<std::string> seen;
-    for (const FieldDef& def : fields)
-        if (!seen.insert(AsciiUpper(def.name)).second) return &def;
+    const std::vector<std::string> names = FullFieldNames(fields);
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (!seen.insert(AsciiUpper(names[i])).second) return &fields[i];
     return nullptr;
 }
 
@@ -158,6 +223,7 @@ void DatasetTable::CopyCell(uint64_t* row, int field, const DatasetTable& source
 
 std::unique_ptr<DatasetTable> DatasetTable::Copy(const std::vector<uint32_t>& rows) const {
     auto copy = std::make_unique<DatasetTable>(fields);
+    copy->params = params;
     copy->ReserveRows(rows.size());
     for (uint32_t sourceRow : rows) {
         const uint32_t row = copy->AddRow();
@@ -204,6 +270,27 @@ std::string_view CutToChars(std::string_view text, int maxChars) {
         }
     }
     return text;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::string_view CutToUtf16Units(std::string_view text, int maxUnits) {
+    if (maxUnits <= 0 || text.size() <= static_cast<size_t>(maxUnits)) return text;
+    int units = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        const int needed = c >= 0xF0 ? 2 : 1;  // four-byte characters take a surrogate pair
+        if (units + needed > maxUnits) return text.substr(0, i);
+        units += needed;
+    }
+    return text;
+}
+
+std::string_view CutToFieldSize(FieldType type, std::string_view text, int size) {
+    return type == FieldType::WideString ? CutToUtf16Units(text, size) : CutToChars(text, size);
 }
 
 }  // namespace platform

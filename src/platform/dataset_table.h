@@ -46,8 +46,18 @@ enum class CellKind { Integer, Double, Text, Nested };
 bool FitsIntegerType(FieldType type, int64_t value);
 
 // The first field whose name (ignoring case) an earlier field already has;
-// nullptr when the names are unique.
+// nullptr when the names are unique. A child of a structured field counts
+// under its full name ("Parent.Child").
 const FieldDef* FindDuplicateName(const std::vector<FieldDef>& fields);
+
+// Per field, the index of the structured (Adt) field it belongs to, -1 for a
+// field of the table itself. Throws DatasetError when an Adt field claims
+// more children than follow it.
+std::vector<int> AdtParents(const std::vector<FieldDef>& fields);
+// The index just past a field and, for a structured field, all its descendants.
+int SubtreeEnd(const std::vector<FieldDef>& fields, int index);
+// Per field, its full name: "Parent.Child" for the child of an Adt field.
+std::vector<std::string> FullFieldNames(const std::vector<FieldDef>& fields);
 
 // True when two field lists have the same names (ignoring case) and types,
 // nested tables included: rows of one can be stored under the other.
@@ -57,6 +67,7 @@ CellKind CellKindOf(FieldType type);
 
 struct DatasetTable {
     std::vector<FieldDef> fields;
+    std::vector<PacketProperty> params;  // the packet's parameters, change log excepted
     std::vector<CellKind> kinds;  // per field
     int nullWords = 1;
     int stride = 1;  // cells per row: one per field, then the null bitmap
@@ -145,5 +156,10 @@ double JoinDateTime(int64_t day, int64_t ms);
 
 // Cuts UTF-8 text to at most `maxChars` characters (0: no limit).
 std::string_view CutToChars(std::string_view text, int maxChars);
+// Cuts UTF-8 text to at most `maxUnits` UTF-16 units (0: no limit), never
+// inside a character: the size of a Unicode string field counts those.
+std::string_view CutToUtf16Units(std::string_view text, int maxUnits);
+// The size of a text field's value cut as the field's type counts it.
+std::string_view CutToFieldSize(FieldType type, std::string_view text, int size);
 
 }  // namespace platform

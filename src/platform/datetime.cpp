@@ -71,11 +71,11 @@ DayAndTime Split(TDateTime value) {
 }
 
 [[noreturn]] void ThrowInvalidDate(std::string_view text) {
-    throw ConversionError("'" + std::string(text) + "' non è una data valida");
+    throw ConversionError("'" + EchoedValue(text) + "' non è una data valida");
 }
 
 [[noreturn]] void ThrowInvalidDateTime(std::string_view text) {
-    throw ConversionError("'" + std::string(text) + "' non è una data e ora valida");
+    throw ConversionError("'" + EchoedValue(text) + "' non è una data e ora valida");
 }
 
 std::string TwoDigits(int value) { return ZeroPadded(value, 2); }

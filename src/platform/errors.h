@@ -5,6 +5,7 @@
 // it and exits with status 2.
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -30,6 +31,11 @@ class FileError : public AppError {
 public:
     using AppError::AppError;
 };
+
+// A value as an error message repeats it: short values whole, a long one cut
+// to its first characters with its length said, so that a message stays
+// readable whatever the input held (a text of megabytes, a line of binary).
+std::string EchoedValue(std::string_view value);
 
 // The reason of a failed system call, in Italian ("accesso negato", ...): the
 // C library's own texts follow the process locale and are English on most

@@ -202,11 +202,11 @@ std::string FormatSection(const Picture& p, const Fixed& fixed, bool withSign, c
 }
 
 [[noreturn]] void ThrowInvalidFloat(std::string_view text) {
-    throw ConversionError("'" + std::string(text) + "' non è un valore numerico valido");
+    throw ConversionError("'" + EchoedValue(text) + "' non è un valore numerico valido");
 }
 
 [[noreturn]] void ThrowInvalidInteger(std::string_view text) {
-    throw ConversionError("'" + std::string(text) + "' non è un valore intero valido");
+    throw ConversionError("'" + EchoedValue(text) + "' non è un valore intero valido");
 }
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }

@@ -3,8 +3,10 @@
 #include <pugixml.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/datetime.h"
@@ -82,7 +84,7 @@ constexpr TypeName kTypeNames[] = {
     {"boolean", FieldType::Boolean},   {"date", FieldType::Date},
     {"time", FieldType::Time},         {"dateTime", FieldType::DateTime},
     {"SQLdateTime", FieldType::DateTime}, {"bin.hex", FieldType::Blob},
-    {"nested", FieldType::Nested},
+    {"nested", FieldType::Nested},     {"ADT", FieldType::Adt},
 };
 
 int ParseSmallInt(const char* text) {
@@ -98,50 +100,143 @@ pugi::xml_node ChildNamed(pugi::xml_node parent, const char* name) {
     return {};
 }
 
-std::vector<FieldDef> ParseFields(pugi::xml_node fieldsNode, const std::string& name, int depth);
+// The names under which a table's fields appear in the rows: the attrname of
+// each FIELD ("Parent.Child" for the child of a structured field), and the
+// same for the fields of each nested table.
+struct XmlNames {
+    std::vector<std::string> attr;
+    std::unordered_map<int, XmlNames> nested;  // by field index
+};
 
-FieldDef ParseField(pugi::xml_node node, const std::string& name, int depth) {
+void ParseFields(pugi::xml_node fieldsNode, const std::string& name, int depth, const std::string& prefix,
+                 std::vector<FieldDef>& fields, XmlNames& names);
+
+void ParseField(pugi::xml_node node, const std::string& name, int depth, const std::string& prefix,
+                std::vector<FieldDef>& fields, XmlNames& names) {
     FieldDef def;
+    std::string attrName;
     const char* typeText = nullptr;
+    int width = 0;
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
         const char* n = a.name();
-        if (SameName(n, "attrname")) def.name = a.value();
+        if (SameName(n, "attrname")) attrName = a.value();
+        else if (SameName(n, "fieldname")) def.name = a.value();
         else if (SameName(n, "fieldtype")) typeText = a.value();
-        else if (SameName(n, "WIDTH")) def.size = ParseSmallInt(a.value());
+        else if (SameName(n, "WIDTH")) width = ParseSmallInt(a.value());
         else if (SameName(n, "DECIMALS")) def.decimals = ParseSmallInt(a.value());
         else if (SameName(n, "SUBTYPE")) def.blobSubtype = a.value();
         else if (SameName(n, "required")) def.required = SameName(a.value(), "true");
+        else if (SameName(n, "readonly")) def.readOnly = SameName(a.value(), "true");
+        else if (SameName(n, "hidden")) def.hidden = SameName(a.value(), "true");
+        else if (SameName(n, "linkfield")) def.link = SameName(a.value(), "true");
     }
+    // `fieldname` is the real name; `attrname` its spelling in the rows.
+    if (def.name.empty()) def.name = attrName;
+    if (attrName.empty()) attrName = def.name;
     if (def.name.empty()) Fail(name, "un campo non ha nome (attrname)");
     if (typeText == nullptr) Fail(name, "il campo \"" + def.name + "\" non ha tipo (fieldtype)");
     bool known = false;
     for (const TypeName& t : kTypeNames) {
         if (SameName(typeText, t.name)) {
             def.type = t.type;
+            if (SameName(typeText, "fixedFMT") || SameName(typeText, "SQLdateTime")) def.packetType = t.name;
             known = true;
             break;
         }
     }
-    if (!known) Fail(name, "il campo \"" + def.name + "\" ha un tipo sconosciuto \"" + typeText + "\"");
-    if (def.type == FieldType::Blob &&
-        (SameName(def.blobSubtype.c_str(), "Text") || SameName(def.blobSubtype.c_str(), "WideText")))
-        def.type = FieldType::Memo;
+    if (!known) Fail(name, "il campo \"" + def.name + "\" ha un tipo sconosciuto \"" + EchoedValue(typeText) + "\"");
+    switch (def.type) {
+        case FieldType::Blob:
+            if (SameName(def.blobSubtype.c_str(), "Text") || SameName(def.blobSubtype.c_str(), "WideText"))
+                def.type = FieldType::Memo;
+            def.size = width;
+            break;
+        case FieldType::WideString: def.size = width / 2; break;  // WIDTH counts bytes
+        case FieldType::String:
+        case FieldType::Bcd: def.size = width; break;
+        default: break;
+    }
+    const int index = static_cast<int>(fields.size());
+    names.attr.push_back(prefix + attrName);
     if (def.type == FieldType::Nested) {
         if (depth >= kMaxNestingDepth) Fail(name, "troppi livelli di tabelle annidate");
-        def.nested = ParseFields(ChildNamed(node, "FIELDS"), name, depth + 1);
+        XmlNames& nestedNames = names.nested[index];
+        ParseFields(ChildNamed(node, "FIELDS"), name, depth + 1, "", def.nested, nestedNames);
+        if (const FieldDef* twice = FindDuplicateName(def.nested))
+            Fail(name, "il campo \"" + twice->name + "\" è definito due volte");
     }
-    return def;
+    if (def.type != FieldType::Adt) {
+        fields.push_back(std::move(def));
+        return;
+    }
+    // A structured field: its children follow it in the table's fields.
+    if (depth >= kMaxNestingDepth) Fail(name, "troppi livelli di campi strutturati");
+    fields.push_back(std::move(def));
+    const size_t before = fields.size();
+    ParseFields(ChildNamed(node, "FIELDS"), name, depth + 1, names.attr.back() + ".", fields, names);
+    fields[index].size = 0;
+    // Direct children only: a structured child counts once, with its own children after it.
+    for (size_t i = before; i < fields.size(); ++i) {
+        ++fields[index].size;
+        if (fields[i].type == FieldType::Adt) i = static_cast<size_t>(SubtreeEnd(fields, static_cast<int>(i))) - 1;
+    }
 }
 
-std::vector<FieldDef> ParseFields(pugi::xml_node fieldsNode, const std::string& name, int depth) {
-    std::vector<FieldDef> fields;
+void ParseFields(pugi::xml_node fieldsNode, const std::string& name, int depth, const std::string& prefix,
+                 std::vector<FieldDef>& fields, XmlNames& names) {
     for (pugi::xml_node f = fieldsNode.first_child(); f; f = f.next_sibling()) {
-        if (f.type() == pugi::node_element && SameName(f.name(), "FIELD"))
-            fields.push_back(ParseField(f, name, depth));
+        if (f.type() == pugi::node_element && SameName(f.name(), "FIELD")) ParseField(f, name, depth, prefix, fields, names);
     }
-    if (const FieldDef* twice = FindDuplicateName(fields))
-        Fail(name, "il campo \"" + twice->name + "\" è definito due volte");
-    return fields;
+}
+
+// ---- Parameters --------------------------------------------------------------
+
+// How the binary form stores the parameters the component writes; any other
+// parameter is kept as text.
+struct ParamType {
+    const char* name;
+    uint16_t size;
+    uint16_t type;
+};
+constexpr ParamType kParamTypes[] = {
+    {"LCID", 4, 1},          {"AUTOINCVALUE", 4, 1},   {"DEFAULT_ORDER", 2, 0x82},
+    {"PRIMARY_KEY", 2, 0x82}, {"CHANGE_LOG", 4, 0x82}, {"DATASET_DELTA", 4, 1},
+};
+constexpr uint16_t kParamArray = 0x80;
+constexpr uint16_t kParamVarying = 0x40;
+
+uint64_t LittleEndianAt(std::string_view data, size_t at, size_t size) {
+    uint64_t value = 0;
+    for (size_t i = size; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(data[at + i]);
+    return value;
+}
+
+PacketProperty ParamFromText(const char* name, std::string_view text) {
+    for (const ParamType& t : kParamTypes) {
+        if (!SameName(name, t.name)) continue;
+        PacketProperty p{t.name, t.size, t.type, {}};
+        size_t pos = 0;
+        bool any = false;
+        while (pos < text.size()) {
+            while (pos < text.size() && static_cast<unsigned char>(text[pos]) <= ' ') ++pos;
+            size_t end = pos;
+            while (end < text.size() && static_cast<unsigned char>(text[end]) > ' ') ++end;
+            if (end == pos) break;
+            int64_t value = 0;
+            auto [ptr, ec] = std::from_chars(text.data() + pos, text.data() + end, value);
+            if (ec != std::errc() || ptr != text.data() + end) break;
+            if (any && !(t.type & kParamArray)) break;
+            for (uint16_t i = 0; i < t.size; ++i) p.data += static_cast<char>((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF);
+            any = true;
+            pos = end;
+        }
+        if (pos >= text.size() && (any || (t.type & kParamArray))) return p;
+        break;  // not numbers: kept as text
+    }
+    std::string data = Utf8ToCp1252(text);
+    data += '\0';
+    return PacketProperty{name, static_cast<uint16_t>(data.size() > 65535 ? 4 : 2), static_cast<uint16_t>(9 | kParamVarying),
+                          std::move(data)};
 }
 
 // ---- Values ----------------------------------------------------------------
@@ -250,10 +345,15 @@ bool ParseBoolean(std::string_view s, int64_t& out) {
     return true;
 }
 
-// Field names of a table, looked up without regard to case.
+// Row attributes mapped to fields: by attrname first, then by the field's
+// full or own name (writers that spell the rows with the real names), all
+// without regard to case.
 class FieldLookup {
 public:
-    explicit FieldLookup(const std::vector<FieldDef>& fields) {
+    FieldLookup(const std::vector<FieldDef>& fields, const XmlNames& names) {
+        for (size_t i = 0; i < names.attr.size(); ++i) byName_.emplace(AsciiUpper(names.attr[i]), static_cast<int>(i));
+        const std::vector<std::string> full = FullFieldNames(fields);
+        for (size_t i = 0; i < fields.size(); ++i) byName_.emplace(AsciiUpper(full[i]), static_cast<int>(i));
         for (size_t i = 0; i < fields.size(); ++i) byName_.emplace(AsciiUpper(fields[i].name), static_cast<int>(i));
     }
     int Find(const char* name) const {
@@ -266,6 +366,20 @@ private:
 };
 
 enum RowState { kOriginal = 1, kDeleted = 2, kModified = 8 };
+
+// Change-log triplets (record, original, state) from the CHANGE_LOG parameter.
+std::vector<uint32_t> OriginalsFromParam(const PacketProperty* log, uint32_t rows) {
+    std::vector<uint32_t> originals(rows + 1, 0);
+    if (log == nullptr || log->size != 4) return originals;
+    const size_t count = log->data.size() / 4;
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        const uint64_t record = LittleEndianAt(log->data, i * 4, 4);
+        const uint64_t original = LittleEndianAt(log->data, (i + 1) * 4, 4);
+        if (record >= 1 && record <= rows && original <= rows && original != record)
+            originals[record] = static_cast<uint32_t>(original);
+    }
+    return originals;
+}
 
 struct RowReader {
     const std::string& name;
@@ -286,12 +400,14 @@ struct RowReader {
                 return;
             }
             case FieldType::Nested:
-                return;  // rows come as child elements
+            case FieldType::Adt:
+                return;  // nested rows come as child elements; a structured field has no value
             case FieldType::Float:
             case FieldType::Bcd: {
                 if (TrimBlanks(value).empty()) return;
                 double d;
-                ok = ParseDouble(value, d);
+                // NaN and infinities are no amount: refused, whatever their spelling.
+                ok = ParseDouble(value, d) && std::isfinite(d);
                 if (ok) table.SetDouble(table.Row(row), f, d);
                 break;
             }
@@ -319,24 +435,25 @@ struct RowReader {
                 break;
             }
         }
-        if (!ok) {
-            std::string shown(value.substr(0, 60));
-            Fail(name, "valore \"" + shown + "\" non valido per il campo \"" + def.name + "\"");
-        }
+        if (!ok) Fail(name, "valore \"" + EchoedValue(value) + "\" non valido per il campo \"" + def.name + "\"");
     }
 
-    // Reads the element children of `parent` as rows of `table`.
-    void ReadRows(pugi::xml_node parent, DatasetTable& table, int depth) {
+    // Reads the element children of `parent` as rows of `table`. A packet
+    // with a change log keeps its current view: a modified row carries what
+    // changed, the rest comes from its original (named by the CHANGE_LOG
+    // parameter, or else the original row just before it), following the chain.
+    void ReadRows(pugi::xml_node parent, DatasetTable& table, const XmlNames& names, const PacketProperty* changeLog,
+                  int depth) {
         size_t count = 0;
         for (pugi::xml_node r = parent.first_child(); r; r = r.next_sibling())
             if (r.type() == pugi::node_element) ++count;
         table.ReserveRows(count);
 
-        const FieldLookup lookup(table.fields);
+        const FieldLookup lookup(table.fields, names);
         const int fieldCount = table.FieldCount();
-        std::vector<uint32_t> kept;
-        bool dropped = false;
-        int64_t lastOriginal = -1;
+        std::vector<int64_t> states;
+        std::vector<uint32_t> precedingOriginal;  // per row, 1-based; 0 for none
+        uint32_t lastOriginal = 0;
         for (pugi::xml_node r = parent.first_child(); r; r = r.next_sibling()) {
             if (r.type() != pugi::node_element) continue;
             const uint32_t row = table.AddRow();
@@ -346,7 +463,7 @@ struct RowReader {
                 const char* attrName = a.name();
                 int f;
                 // Writers keep the field order: try the next field before hashing.
-                if (guess < fieldCount && std::strcmp(attrName, table.fields[guess].name.c_str()) == 0) {
+                if (guess < fieldCount && std::strcmp(attrName, names.attr[guess].c_str()) == 0) {
                     f = guess;
                 } else {
                     f = lookup.Find(attrName);
@@ -364,25 +481,37 @@ struct RowReader {
                 if (f < 0 || table.fields[f].type != FieldType::Nested) continue;
                 if (depth >= kMaxNestingDepth) Fail(name, "troppi livelli di tabelle annidate");
                 auto nested = std::make_unique<DatasetTable>(table.fields[f].nested);
-                ReadRows(child, *nested, depth + 1);
+                const auto nestedNames = names.nested.find(f);
+                ReadRows(child, *nested, nestedNames == names.nested.end() ? XmlNames{} : nestedNames->second, nullptr,
+                         depth + 1);
                 table.SetNested(table.Row(row), f, std::move(nested));
             }
-            if (state & (kOriginal | kDeleted)) {
-                dropped = true;
-                if (state & kOriginal) lastOriginal = row;
-                continue;
-            }
-            if ((state & kModified) && lastOriginal >= 0) {
-                // A modified row carries the fields that changed; the others
-                // are those of the original just before it.
-                const uint32_t original = static_cast<uint32_t>(lastOriginal);
-                for (int f = 0; f < fieldCount; ++f)
-                    if (table.IsNull(table.Row(row), f) && !table.IsNull(table.Row(original), f))
-                        table.CopyCell(table.Row(row), f, table, table.Row(original));
-            }
-            kept.push_back(row);
+            states.push_back(state);
+            precedingOriginal.push_back(lastOriginal);
+            if (state & kOriginal) lastOriginal = row + 1;
         }
-        if (dropped) {
+
+        const uint32_t rows = table.RowCount();
+        std::vector<uint32_t> originals = OriginalsFromParam(changeLog, rows);
+        if (changeLog == nullptr)
+            for (uint32_t row = 0; row < rows; ++row) originals[row + 1] = precedingOriginal[row];
+        std::vector<uint32_t> kept;
+        for (uint32_t row = 0; row < rows; ++row) {
+            if (states[row] & (kOriginal | kDeleted)) continue;
+            kept.push_back(row);
+            if (!(states[row] & kModified)) continue;
+            for (int f = 0; f < fieldCount; ++f) {
+                if (!table.IsNull(table.Row(row), f)) continue;
+                uint32_t source = originals[row + 1];
+                // A value absent from a modified original is its own original's; a loop ends here.
+                for (uint32_t steps = 0; source != 0 && steps < rows; ++steps) {
+                    if (!table.IsNull(table.Row(source - 1), f) || !(states[source - 1] & kModified)) break;
+                    source = originals[source];
+                }
+                if (source != 0) table.CopyCell(table.Row(row), f, table, table.Row(source - 1));
+            }
+        }
+        if (kept.size() != rows) {
             auto current = table.Copy(kept);
             table.fields.swap(current->fields);
             table.cells.swap(current->cells);
@@ -424,8 +553,7 @@ void AppendAttribute(std::string& out, std::string_view name, std::string_view v
     out += '"';
 }
 
-// Field names become attribute and element names of the rows: a name XML
-// cannot carry is refused rather than written into a packet no one can read.
+// Field names become attribute and element names of the rows.
 bool IsXmlName(std::string_view name) {
     if (name.empty()) return false;
     for (size_t i = 0; i < name.size(); ++i) {
@@ -437,33 +565,103 @@ bool IsXmlName(std::string_view name) {
     return true;
 }
 
-void WriteFieldDefs(const std::vector<FieldDef>& fields, std::string& out) {
-    out += "<FIELDS>";
-    for (const FieldDef& def : fields) {
-        if (!IsXmlName(def.name))
-            throw DatasetError("Il campo \"" + def.name + "\" ha un nome che non si può scrivere in un pacchetto XML");
-        out += "<FIELD";
-        AppendAttribute(out, "attrname", def.name);
-        AppendAttribute(out, "fieldtype", FieldTypeName(def.type));
-        if (def.required) AppendAttribute(out, "required", "true");
-        if ((def.type == FieldType::String || def.type == FieldType::WideString || def.type == FieldType::Bcd) &&
-            def.size > 0)
-            AppendAttribute(out, "WIDTH", std::to_string(def.size));
-        if (def.type == FieldType::Bcd) AppendAttribute(out, "DECIMALS", std::to_string(def.decimals));
-        if (def.type == FieldType::Memo || def.type == FieldType::Blob) {
-            std::string subtype = def.blobSubtype;
-            if (subtype.empty()) subtype = def.type == FieldType::Memo ? "Text" : "Binary";
-            AppendAttribute(out, "SUBTYPE", subtype);
+// The XML spellings of a table's field names: `own` for the FIELD's attrname,
+// `row` for the attribute of the rows ("Parent.Child" for the child of a
+// structured field). A name XML cannot carry is spelt with letters, digits and
+// "_" in their place ("Length (cm)" becomes "Length__cm_", as the component
+// spells it), made unique; the real name then travels in `fieldname`.
+struct XmlSpellings {
+    std::vector<std::string> own;
+    std::vector<std::string> row;
+};
+
+XmlSpellings SpellingsOf(const std::vector<FieldDef>& fields) {
+    const std::vector<int> parents = AdtParents(fields);
+    XmlSpellings n;
+    std::unordered_map<std::string, int> taken;
+    // Names that need no other spelling keep theirs: they are taken first.
+    auto keepsItsName = [&](size_t i) { return parents[i] < 0 && IsXmlName(fields[i].name); };
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (keepsItsName(i)) taken.emplace(AsciiUpper(fields[i].name), 0);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (keepsItsName(i)) {
+            n.own.push_back(fields[i].name);
+            n.row.push_back(fields[i].name);
+            continue;
         }
-        if (def.type == FieldType::Nested) {
-            out += '>';
-            WriteFieldDefs(def.nested, out);
-            out += "<PARAMS/></FIELD>";
-        } else {
-            out += "/>";
+        std::string own = fields[i].name;
+        if (!IsXmlName(own)) {
+            for (char& c : own) {
+                const unsigned char u = static_cast<unsigned char>(c);
+                const bool keep = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u >= 0x80;
+                if (!keep) c = '_';
+            }
+            if (own.empty() || (own[0] >= '0' && own[0] <= '9')) own.insert(0, "_");
         }
+        const std::string prefix = parents[i] < 0 ? "" : n.row[parents[i]] + ".";
+        std::string candidate = own;
+        for (int k = 2; !taken.emplace(AsciiUpper(prefix + candidate), 0).second; ++k) candidate = own + "_" + std::to_string(k);
+        n.own.push_back(candidate);
+        n.row.push_back(prefix + candidate);
     }
+    return n;
+}
+
+void WriteFieldDefs(const std::vector<FieldDef>& fields, int begin, int end, const XmlSpellings& names,
+                    std::string& out);
+
+void WriteFieldDef(const std::vector<FieldDef>& fields, int i, const XmlSpellings& names, std::string& out) {
+    const FieldDef& def = fields[i];
+    out += "<FIELD";
+    if (names.own[i] != def.name) AppendAttribute(out, "fieldname", def.name);
+    AppendAttribute(out, "attrname", names.own[i]);
+    AppendAttribute(out, "fieldtype", def.packetType.empty() ? FieldTypeName(def.type) : def.packetType.c_str());
+    if (def.required) AppendAttribute(out, "required", "true");
+    if (def.readOnly) AppendAttribute(out, "readonly", "true");
+    if (def.hidden) AppendAttribute(out, "hidden", "true");
+    if (def.link) AppendAttribute(out, "linkfield", "true");
+    std::string subtype = def.blobSubtype;
+    if (subtype.empty() && def.type == FieldType::Memo) subtype = "Text";
+    if (subtype.empty() && def.type == FieldType::Blob) subtype = "Binary";
+    if (!subtype.empty() && def.type != FieldType::Nested && def.type != FieldType::Adt)
+        AppendAttribute(out, "SUBTYPE", subtype);
+    if (def.type == FieldType::Bcd) AppendAttribute(out, "DECIMALS", std::to_string(def.decimals));
+    int width = 0;
+    switch (def.type) {
+        case FieldType::String:
+        case FieldType::Bcd:
+        case FieldType::Memo:
+        case FieldType::Blob: width = def.size; break;
+        case FieldType::WideString: width = def.size * 2; break;  // WIDTH counts bytes
+        default: break;
+    }
+    if (width > 0) AppendAttribute(out, "WIDTH", std::to_string(width));
+    if (def.type == FieldType::Nested) {
+        out += '>';
+        WriteFieldDefs(def.nested, 0, static_cast<int>(def.nested.size()), SpellingsOf(def.nested), out);
+        out += "<PARAMS/></FIELD>";
+    } else if (def.type == FieldType::Adt) {
+        out += '>';
+        WriteFieldDefs(fields, i + 1, SubtreeEnd(fields, i), names, out);
+        out += "</FIELD>";
+    } else {
+        out += "/>";
+    }
+}
+
+void WriteFieldDefs(const std::vector<FieldDef>& fields, int begin, int end, const XmlSpellings& names,
+                    std::string& out) {
+    out += "<FIELDS>";
+    for (int i = begin; i < end; i = SubtreeEnd(fields, i)) WriteFieldDef(fields, i, names, out);
     out += "</FIELDS>";
+}
+
+void WriteParams(const std::vector<PacketProperty>& params, std::string& out) {
+    out += "<PARAMS";
+    std::string text;
+    for (const PacketProperty& p : params)
+        if (IsXmlName(p.name) && PropertyValueText(p, text)) AppendAttribute(out, p.name, text);
+    out += "/>";
 }
 
 void AppendNumber(std::string& out, double value) {
@@ -491,6 +689,7 @@ void AppendDateTimeText(std::string& out, FieldType type, double value) {
 
 void WriteRows(const DatasetTable& table, const std::vector<uint32_t>* rows, const std::string& rowTag,
                std::string& out) {
+    const XmlSpellings names = SpellingsOf(table.fields);
     const uint32_t count = rows ? static_cast<uint32_t>(rows->size()) : table.RowCount();
     for (uint32_t i = 0; i < count; ++i) {
         const uint64_t* row = table.Row(rows ? (*rows)[i] : i);
@@ -500,20 +699,22 @@ void WriteRows(const DatasetTable& table, const std::vector<uint32_t>* rows, con
         for (int f = 0; f < table.FieldCount(); ++f) {
             if (table.IsNull(row, f)) continue;
             const FieldDef& def = table.fields[f];
+            const std::string& attr = names.row[f];
             switch (def.type) {
                 case FieldType::Nested: hasChildren = true; continue;
+                case FieldType::Adt: continue;
                 case FieldType::String:
                 case FieldType::WideString:
                 case FieldType::Memo:
-                    AppendAttribute(out, def.name, DatasetTable::Text(row, f));
+                    AppendAttribute(out, attr, DatasetTable::Text(row, f));
                     continue;
                 case FieldType::Blob:
-                    AppendAttribute(out, def.name, Base64Encode(DatasetTable::Text(row, f)));
+                    AppendAttribute(out, attr, Base64Encode(DatasetTable::Text(row, f)));
                     continue;
                 default: break;
             }
             out += ' ';
-            out += def.name;
+            out += attr;
             out += "=\"";
             switch (def.type) {
                 case FieldType::Float:
@@ -533,11 +734,11 @@ void WriteRows(const DatasetTable& table, const std::vector<uint32_t>* rows, con
             for (int f = 0; f < table.FieldCount(); ++f) {
                 if (table.fields[f].type != FieldType::Nested || table.IsNull(row, f)) continue;
                 out += '<';
-                out += table.fields[f].name;
+                out += names.row[f];
                 out += '>';
-                WriteRows(table.Nested(row, f), nullptr, "ROW" + table.fields[f].name, out);
+                WriteRows(table.Nested(row, f), nullptr, "ROW" + names.row[f], out);
                 out += "</";
-                out += table.fields[f].name;
+                out += names.row[f];
                 out += '>';
             }
             out += "</";
@@ -572,17 +773,29 @@ std::unique_ptr<DatasetTable> ReadXmlPacket(std::string& bytes, const std::strin
     if (!packet || !SameName(packet.name(), "DATAPACKET")) Fail(name, "manca l'elemento DATAPACKET");
     pugi::xml_node metadata = ChildNamed(packet, "METADATA");
     if (!metadata) Fail(name, "manca l'elemento METADATA");
-    auto table = std::make_unique<DatasetTable>(ParseFields(ChildNamed(metadata, "FIELDS"), name, 0));
+    std::vector<FieldDef> fields;
+    XmlNames names;
+    ParseFields(ChildNamed(metadata, "FIELDS"), name, 0, "", fields, names);
+    if (const FieldDef* twice = FindDuplicateName(fields))
+        Fail(name, "il campo \"" + twice->name + "\" è definito due volte");
+    auto table = std::make_unique<DatasetTable>(std::move(fields));
+    std::optional<PacketProperty> changeLog;
+    for (pugi::xml_attribute a = ChildNamed(metadata, "PARAMS").first_attribute(); a; a = a.next_attribute()) {
+        PacketProperty p = ParamFromText(a.name(), a.value());
+        if (SameName(a.name(), "CHANGE_LOG")) changeLog = std::move(p);
+        else if (!SameName(a.name(), "DATASET_DELTA")) table->params.push_back(std::move(p));
+    }
     RowReader reader{name};
-    reader.ReadRows(ChildNamed(packet, "ROWDATA"), *table, 0);
+    reader.ReadRows(ChildNamed(packet, "ROWDATA"), *table, names, changeLog ? &*changeLog : nullptr, 0);
     return table;
 }
 
 void WriteXmlPacket(const DatasetTable& table, const std::vector<uint32_t>& rows, std::string& out) {
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     out += "<DATAPACKET Version=\"2.0\"><METADATA>";
-    WriteFieldDefs(table.fields, out);
-    out += "<PARAMS/></METADATA><ROWDATA>\n";
+    WriteFieldDefs(table.fields, 0, table.FieldCount(), SpellingsOf(table.fields), out);
+    WriteParams(table.params, out);
+    out += "</METADATA><ROWDATA>\n";
     WriteRows(table, &rows, "ROW", out);
     out += "</ROWDATA></DATAPACKET>\n";
 }

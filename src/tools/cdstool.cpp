@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/dataset.h"
+#include "platform/dataset_table.h"
 #include "platform/errors.h"
+#include "platform/numtext.h"
 #include "platform/program_usage.h"
 #include "tools/cdstool_usage.h"
 
@@ -45,39 +47,89 @@ std::string OneLine(const std::string& text) {
     return out;
 }
 
+// Field definitions, one per line; the children of a structured field are
+// indented under it.
 void DumpFields(const std::vector<FieldDef>& fields, const std::string& indent, std::ostream& out) {
+    const std::vector<int> parents = platform::AdtParents(fields);
+    std::vector<std::string> indents(fields.size(), indent);
+    std::vector<int> numbers(fields.size(), 0);
+    std::vector<int> childCount(fields.size() + 1, 0);
     for (size_t i = 0; i < fields.size(); ++i) {
         const FieldDef& def = fields[i];
-        out << indent << (i + 1) << ". " << def.name << " " << platform::FieldTypeName(def.type);
-        if (def.size > 0) out << " dimensione=" << def.size;
+        const int parent = parents[i];
+        if (parent >= 0) indents[i] = indents[parent] + "    ";
+        numbers[i] = ++childCount[parent < 0 ? fields.size() : static_cast<size_t>(parent)];
+        out << indents[i] << numbers[i] << ". " << def.name << " "
+            << (def.packetType.empty() ? platform::FieldTypeName(def.type) : def.packetType.c_str());
+        if (def.size > 0 && def.type != FieldType::Adt) out << " dimensione=" << def.size;
         if (def.type == FieldType::Bcd) out << " decimali=" << def.decimals;
         if (!def.blobSubtype.empty()) out << " sottotipo=" << def.blobSubtype;
         if (def.required) out << " obbligatorio";
+        if (def.readOnly) out << " sola-lettura";
+        if (def.hidden) out << " nascosto";
+        if (def.link) out << " collegamento";
         out << "\n";
-        if (def.type == FieldType::Nested) DumpFields(def.nested, indent + "    ", out);
+        if (def.type == FieldType::Nested) DumpFields(def.nested, indents[i] + "    ", out);
+    }
+}
+
+void DumpParams(const std::vector<platform::PacketProperty>& params, std::ostream& out) {
+    if (params.empty()) return;
+    out << "Parametri:";
+    std::string text;
+    for (const platform::PacketProperty& p : params)
+        out << " " << p.name << "=" << (platform::PropertyValueText(p, text) ? OneLine(text) : "<binario>");
+    out << "\n";
+}
+
+// A BCD value with as many decimals as its field keeps.
+std::string BcdText(const platform::Field& field, int decimals) {
+    std::string picture = "0";
+    if (decimals > 0) picture += "." + std::string(static_cast<size_t>(decimals), '0');
+    return platform::FormatFloat(picture, field.AsFloat());
+}
+
+std::string ValueText(const platform::Field& field, const FieldDef& def) {
+    if (field.IsNull()) return "<null>";
+    switch (def.type) {
+        case FieldType::Blob: return "<blob " + std::to_string(field.AsBytes().size()) + " byte>";
+        case FieldType::Bcd: return BcdText(field, def.decimals);
+        default: return OneLine(field.AsString());
     }
 }
 
 void DumpRecords(Dataset& ds, const std::string& indent, std::ostream& out) {
+    const std::vector<int> parents = platform::AdtParents(ds.FieldDefs());
     int recNo = 0;
     for (ds.First(); !ds.Eof(); ds.Next()) {
         ++recNo;
         out << indent << "[" << recNo << "]";
         std::vector<int> nestedFields;
+        std::vector<int> open;  // structured fields whose children are being shown
         for (int f = 0; f < ds.FieldCount(); ++f) {
             platform::Field field = ds.FieldAt(f);
-            out << (f == 0 ? " " : " | ") << field.Name() << "=";
-            if (field.Type() == FieldType::Nested) {
+            const FieldDef& def = ds.FieldDefAt(f);
+            while (!open.empty() && open.back() != parents[f]) {
+                out << "}";
+                open.pop_back();
+            }
+            const bool firstChild = !open.empty() && f == open.back() + 1;
+            out << (f == 0 ? " " : (firstChild ? "" : " | ")) << field.Name() << "=";
+            if (def.type == FieldType::Adt) {
+                out << "{";
+                open.push_back(f);
+                if (platform::SubtreeEnd(ds.FieldDefs(), f) == f + 1) {
+                    out << "}";
+                    open.pop_back();
+                }
+            } else if (def.type == FieldType::Nested) {
                 nestedFields.push_back(f);
                 out << (field.IsNull() ? "<null>" : "<tabella>");
-            } else if (field.IsNull()) {
-                out << "<null>";
-            } else if (field.Type() == FieldType::Blob) {
-                out << "<blob " << field.AsBytes().size() << " byte>";
             } else {
-                out << OneLine(field.AsString());
+                out << ValueText(field, def);
             }
         }
+        for (; !open.empty(); open.pop_back()) out << "}";
         out << "\n";
         for (int f : nestedFields) {
             platform::Field field = ds.FieldAt(f);
@@ -94,6 +146,7 @@ int Dump(const std::string& path) {
     std::cout << "File: " << path << "\n";
     std::cout << "Campi (" << ds.FieldCount() << "):\n";
     DumpFields(ds.FieldDefs(), "  ", std::cout);
+    DumpParams(ds.Params(), std::cout);
     std::cout << "Record (" << ds.RecordCount() << "):\n";
     DumpRecords(ds, "  ", std::cout);
     return 0;

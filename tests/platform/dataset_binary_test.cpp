@@ -2,6 +2,7 @@
 // the published description of the format, and written by us.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,13 +29,15 @@ struct Bytes {
         return *this;
     }
     Bytes& Raw(std::string_view s) { b.append(s); return *this; }
+    // A 4-byte length, then the bytes.
+    Bytes& U32Raw(unsigned length, std::string_view s) { return I32(length).Raw(s); }
     Bytes& Name(std::string_view s) { return U8(static_cast<unsigned>(s.size())).Raw(s); }
     // Field descriptor: name, size, type, attributes, property count.
     Bytes& Field(std::string_view name, unsigned size, unsigned type, unsigned props = 0, unsigned attrs = 0) {
         return Name(name).U16(size).U16(type).U16(attrs).U16(props);
     }
-    Bytes& Header(unsigned fields, int32_t records, unsigned headerSize) {
-        return Raw("\x96\x19\xE0\xBD").I32(1).I32(18).U16(fields).I32(records).I32(3).U16(headerSize);
+    Bytes& Header(unsigned fields, int32_t records, unsigned headerSize, int32_t version = 1) {
+        return Raw("\x96\x19\xE0\xBD").I32(version).I32(24).U16(fields).I32(records).I32(3).U16(headerSize);
     }
 };
 
@@ -54,7 +57,8 @@ std::string HandBuiltPacket(unsigned headerPadding = 0) {
         .Field("IMPORTO", 8, 4)
         .Field("NOTE", 4, 0x4B, 1).Name("SUBTYPE").U16(1).U16(0x49).U8(4).Raw("Text");
     Bytes props;
-    props.U16(1).Name("CHANGE_LOG").U16(4).U16(0x82).I32(3).I32(3).I32(2).I32(8);
+    // Record 4 modifies record 3 (counted from 1).
+    props.U16(1).Name("CHANGE_LOG").U16(4).U16(0x82).I32(3).I32(4).I32(3).I32(8);
     const unsigned headerSize = static_cast<unsigned>(24 + fields.b.size() + props.b.size() + headerPadding);
 
     Bytes records;
@@ -209,21 +213,32 @@ TEST_F(DatasetBinary, RoundTripKeepsValuesNullsAndEmptyTexts) {
     EXPECT_DOUBLE_EQ(back.FieldByName("IMPORTO").AsFloat(), 0.1 + 0.2);
     EXPECT_DOUBLE_EQ(back.FieldByName("DATA").AsDateTime(), -1.0);
     EXPECT_EQ(back.FieldByName("BCD").AsString(), "-1234,56");
-    EXPECT_EQ(back.FieldByName("UNI").AsString(), "\xE2\x82\xAC\xF0\x9F\x98\x80xyz") << "cut to 5 characters";
+    // A Unicode field's size counts UTF-16 units, as the component's does: the emoji takes two of the five.
+    EXPECT_EQ(back.FieldByName("UNI").AsString(), "\xE2\x82\xAC\xF0\x9F\x98\x80xy");
     back.Next();
     ds.Next();
     for (int f = 0; f < ds.FieldCount(); ++f) EXPECT_TRUE(back.FieldAt(f).IsNull()) << f;
 }
 
-TEST_F(DatasetBinary, FieldNamesAreInTheCodePageAndMustSuitXml) {
+TEST_F(DatasetBinary, FieldNamesAreInTheCodePageAndKeptThroughXml) {
     Dataset ds;
-    ds.Create({FieldDef::Integer("Quantit\xC3\xA0"), FieldDef::Text("con spazio", 3)});
+    ds.Create({FieldDef::Integer("Quantit\xC3\xA0"), FieldDef::Text("Length (cm)", 3), FieldDef::Text("Length__cm_", 3)});
+    ds.Append();
+    ds.FieldAt(1).SetString("a");
+    ds.FieldAt(2).SetString("b");
+    ds.Post();
     const std::string b = ds.SaveToMemory(PacketFormat::Binary);
     EXPECT_NE(b.find("\x08Quantit\xE0"), std::string::npos) << "Windows-1252 in the file";
     Dataset back = Dataset::LoadFromMemory(b, "nomi.cds");
     EXPECT_EQ(back.FieldDefAt(0).name, "Quantit\xC3\xA0");
-    // A name XML cannot carry is refused rather than written into a broken packet.
-    EXPECT_THROW(back.SaveToMemory(PacketFormat::Xml), DatasetError);
+    // A name XML cannot carry gets an XML spelling of its own; the real name travels in fieldname.
+    const std::string xml = back.SaveToMemory(PacketFormat::Xml);
+    EXPECT_NE(xml.find("fieldname=\"Length (cm)\" attrname=\"Length__cm__2\""), std::string::npos) << xml;
+    Dataset again = Dataset::LoadFromMemory(Dataset::LoadFromMemory(xml, "nomi.xml").SaveToMemory(PacketFormat::Binary),
+                                            "di nuovo.cds");
+    EXPECT_EQ(again.FieldDefAt(1).name, "Length (cm)");
+    EXPECT_EQ(again.FieldByName("Length (cm)").AsString(), "a");
+    EXPECT_EQ(again.FieldByName("Length__cm_").AsString(), "b");
 }
 
 TEST_F(DatasetBinary, NestedValuesMustMatchTheirDefinition) {
@@ -300,6 +315,272 @@ TEST_F(DatasetBinary, BrokenPacketsGiveAClearError) {
             const std::string text = e.what();
             EXPECT_NE(text.find("Il file \"ROTTO.cds\" non è un pacchetto dati valido"), std::string::npos) << text;
             EXPECT_NE(text.find(c.mentions), std::string::npos) << text;
+        }
+    }
+}
+
+
+// ---- Forms found in the component's own files ---------------------------------
+
+// A property as the component writes it: name, size, type, data.
+Bytes& Prop(Bytes& b, std::string_view name, unsigned size, unsigned type, std::string_view data) {
+    b.Name(name).U16(size).U16(type);
+    if (type & 0x80) b.I32(static_cast<int64_t>(data.size() / size));
+    else if (type & 0x40) b.U16(static_cast<unsigned>(data.size()));  // callers use a 2-byte prefix
+    return b.Raw(data);
+}
+std::string U16Le(unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+
+TEST_F(DatasetBinary, WritesTheVersionTheFieldsCallFor) {
+    struct Case {
+        const char* what;
+        FieldDef field;
+        int version;
+    };
+    FieldDef fmt = FieldDef::Of("F", FieldType::Bcd, 15, 2);
+    fmt.packetType = "fixedFMT";
+    FieldDef sql = FieldDef::DateTime("F");
+    sql.packetType = "SQLdateTime";
+    FieldDef adt = FieldDef::Of("F", FieldType::Adt, 1);
+    const Case cases[] = {
+        {"plain BCD", FieldDef::Of("F", FieldType::Bcd, 15, 2), 1},
+        {"FMTBcd", fmt, 2},
+        {"16-byte timestamp", sql, 2},
+        {"structured field", adt, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<FieldDef> fields{c.field};
+        if (c.field.type == FieldType::Adt) fields.push_back(FieldDef::Integer("X"));
+        Dataset ds;
+        ds.Create(fields);
+        const std::string b = ds.SaveToMemory(PacketFormat::Binary);
+        EXPECT_EQ(b.substr(4, 8), std::string("\x00\x00\x00\x18\x00\x00\x00", 7).insert(0, 1, static_cast<char>(c.version)));
+        EXPECT_EQ(b.substr(18, 4), std::string("\x03\x00\x00\x00", 4));
+    }
+}
+
+// Values of BCD fields as the component stores them, including the one real
+// file whose values each take an 18-byte slot.
+TEST_F(DatasetBinary, ReadsAndWritesBcdValues) {
+    struct Case {
+        const char* what;
+        unsigned width, decimals, slot;
+        std::string value;  // `slot` bytes
+        double expected;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"594230.0000", 19, 4, 12, std::string("\x13\x04\x00\x00\x00\x00\x05\x94\x23\x00\x00\x00", 12), 594230, "594230"},
+        {"negative with decimals", 5, 2, 5, std::string("\x05\x82\x12\x34\x50", 5), -123.45, "-123,45"},
+        {"zero", 19, 4, 12, std::string("\x13\x04\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 12), 0, "0"},
+        {"18-byte slot", 19, 4, 18,
+         std::string("\x13\x04\x00\x00\x00\x00\x01\x21\x15\x30\x00\x00\x13\x04\x00\x00\x00\x00", 18), 121153, "121153"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes fields;
+        fields.Field("IMPORTO", 2 + (c.width + 1) / 2, 5, 2);
+        Prop(fields, "DECIMALS", 2, 2, U16Le(c.decimals));
+        Prop(fields, "WIDTH", 2, 2, U16Le(c.width));
+        fields.Field("N", 4, 1);
+        Bytes p;
+        p.Header(2, 2, static_cast<unsigned>(24 + fields.b.size() + 2)).Raw(fields.b).U16(0);
+        p.U8(0).U8(0).Raw(c.value).I32(1);
+        p.U8(0).U8(0b0101);  // both null
+        Dataset ds = Dataset::LoadFromMemory(p.b, "paghe.cds");
+        EXPECT_DOUBLE_EQ(ds.FieldByName("IMPORTO").AsFloat(), c.expected);
+        EXPECT_EQ(ds.FieldByName("IMPORTO").AsString(), c.shown);
+        EXPECT_EQ(ds.FieldByName("N").AsInteger(), 1) << "the next value is not shifted";
+        EXPECT_EQ(ds.FieldDefAt(0).size, static_cast<int>(c.width));
+        EXPECT_EQ(ds.FieldDefAt(0).decimals, static_cast<int>(c.decimals));
+        // Written back in the form read, byte for byte.
+        EXPECT_EQ(ds.SaveToMemory(PacketFormat::Binary), p.b);
+    }
+}
+
+TEST_F(DatasetBinary, BcdThatDoesNotFitOrDecodeIsAnError) {
+    Dataset ds;
+    ds.Create({FieldDef::Of("IMPORTO", FieldType::Bcd, 5, 2)});
+    ds.Append();
+    ds.FieldByName("IMPORTO").SetFloat(-999.99);
+    ds.Post();
+    const std::string b = ds.SaveToMemory(PacketFormat::Binary);
+    EXPECT_NE(b.find(std::string("\x05\x82\x99\x99\x90", 5)), std::string::npos) << "precision, sign and places, digits";
+    ds.Edit();
+    ds.FieldByName("IMPORTO").SetFloat(1000);
+    ds.Post();
+    EXPECT_THROW(ds.SaveToMemory(PacketFormat::Binary), DatasetError) << "four digits before the point in a 5,2 field";
+
+    std::string bad = b;
+    bad[bad.find(std::string("\x05\x82\x99", 3)) + 2] = static_cast<char>(0xA9);  // a nibble that is no digit
+    try {
+        Dataset::LoadFromMemory(bad, "rotto.cds");
+        ADD_FAILURE() << "no error";
+    } catch (const DatasetError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"IMPORTO\""), std::string::npos) << e.what();
+    }
+}
+
+// A structured field (0x10C) with two children, as a real packet holds it.
+std::string StructuredPacket() {
+    Bytes fields;
+    fields.Field("ID", 4, 1).Field("Name", 2, 0x10C);
+    fields.Field("LastName", 1, 0x49, 1);
+    Prop(fields, "WIDTH", 2, 2, U16Le(20));
+    fields.Field("FirstName", 1, 0x49, 1);
+    Prop(fields, "WIDTH", 2, 2, U16Le(20));
+    Bytes p;
+    p.Header(4, 1, static_cast<unsigned>(24 + fields.b.size() + 2), 2).Raw(fields.b).U16(0);
+    p.U8(0).U8(0b00001000).I32(7).U8(5).Raw("Cant\xF9").U8(5).Raw("Marco");
+    return p.b;
+}
+
+TEST_F(DatasetBinary, StructuredFieldsAreFlattened) {
+    const std::string packet = StructuredPacket();
+    Dataset ds = Dataset::LoadFromMemory(packet, "adt.cds");
+    ASSERT_EQ(ds.FieldCount(), 4);
+    EXPECT_EQ(ds.FieldDefAt(1).type, FieldType::Adt);
+    EXPECT_EQ(ds.FieldDefAt(1).size, 2);
+    EXPECT_TRUE(ds.FieldByName("Name").IsNull());
+    EXPECT_EQ(ds.FieldByName("Name.LastName").AsString(), "Cant\xC3\xB9");
+    EXPECT_EQ(ds.FieldByName("FirstName").AsString(), "Marco");
+    EXPECT_EQ(ds.SaveToMemory(PacketFormat::Binary), packet);
+    // The XML form nests the children; back in binary nothing changed.
+    const std::string xml = ds.SaveToMemory(PacketFormat::Xml);
+    EXPECT_NE(xml.find("<FIELD attrname=\"Name\" fieldtype=\"ADT\"><FIELDS><FIELD attrname=\"LastName\""),
+              std::string::npos)
+        << xml;
+    EXPECT_EQ(Dataset::LoadFromMemory(xml, "adt.xml").SaveToMemory(PacketFormat::Binary), packet);
+
+    // A structured field that claims more children than follow it.
+    std::string broken = packet;
+    broken[broken.find("\x04Name") + 5] = 3;
+    EXPECT_THROW(Dataset::LoadFromMemory(broken, "adt.cds"), DatasetError);
+}
+
+// The change log names each record's original; a field flagged "not changed"
+// follows that chain, never the record next to it.
+TEST_F(DatasetBinary, UnchangedValuesFollowTheChangeLogChain) {
+    Bytes fields;
+    fields.Field("ID", 4, 1).Field("NOME", 1, 0x49).Field("NOTA", 1, 0x49);
+    Bytes props;
+    // 1 inserted; 3 modifies 1; 4 modifies 3; 5 inserted (no original).
+    Prop(props.U16(1), "CHANGE_LOG", 4, 0x82, "");
+    props.b.erase(props.b.size() - 4);
+    props.I32(12).I32(1).I32(0).I32(4).I32(3).I32(1).I32(8).I32(4).I32(3).I32(8).I32(5).I32(0).I32(4);
+    Bytes rec;
+    auto text = [&](std::string_view t) { rec.U8(static_cast<unsigned>(t.size())).Raw(t); };
+    rec.U8(5).U8(0).I32(1);  // record 1: superseded original, every value
+    text("primo");
+    text("nota 1");
+    rec.U8(4).U8(0).I32(2);  // record 2: a neighbour, not in the chain
+    text("vicino");
+    text("nota vicina");
+    rec.U8(13).U8(0b00101000).I32(1);  // record 3: NOME and NOTA not changed, itself superseded
+    rec.U8(12).U8(0b00011000).I32(1);  // record 4: NOME not changed, NOTA null
+    rec.U8(4).U8(0b00101000).I32(5);  // record 5: inserted with fields flagged not changed
+    Bytes p;
+    p.Header(3, 5, static_cast<unsigned>(24 + fields.b.size() + props.b.size())).Raw(fields.b).Raw(props.b).Raw(rec.b);
+    Dataset ds = Dataset::LoadFromMemory(p.b, "catena.cds");
+    ASSERT_EQ(ds.RecordCount(), 3);
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), "vicino");
+    ds.Next();
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 1);
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), "primo") << "4 -> 3 -> 1";
+    EXPECT_TRUE(ds.FieldByName("NOTA").IsNull()) << "set to null in the modification";
+    ds.Next();
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 5);
+    EXPECT_TRUE(ds.FieldByName("NOME").IsNull()) << "an inserted record has no original";
+    EXPECT_TRUE(ds.FieldByName("NOTA").IsNull());
+}
+
+// What the host writes comes back out unchanged: attributes, subtypes on
+// any field, widths on blobs, Unicode widths in bytes, properties this
+// system gives no meaning, the packet's parameters.
+std::string PacketWithEveryProperty(bool withOtherProperty) {
+    Bytes fields;
+    fields.Field("Code", 4, 1, 1, 2);
+    Prop(fields, "SUBTYPE", 2, 0x49, std::string("Autoinc\0", 8));
+    fields.Field("Price", 8, 4, 1, 4);
+    Prop(fields, "SUBTYPE", 2, 0x49, std::string("Money\0", 6));
+    fields.Field("Photo", 4, 0x4B, 2);
+    Prop(fields, "SUBTYPE", 2, 0x49, std::string("TypedBinary\0", 12));
+    Prop(fields, "WIDTH", 2, 2, U16Le(1));
+    fields.Field("Nome", 1, 0x4A, withOtherProperty ? 2 : 1, 2);
+    Prop(fields, "WIDTH", 2, 2, U16Le(40));
+    if (withOtherProperty) Prop(fields, "SERVER_CALC", 2, 0x8003, "\xFF\xFF");
+    fields.Field("Lungo", 2, 0x49, 1);
+    Prop(fields, "WIDTH", 2, 2, U16Le(300));
+    Bytes params;
+    params.U16(4);
+    Prop(params, "DEFAULT_ORDER", 2, 0x82, U16Le(1));
+    Prop(params, "PRIMARY_KEY", 2, 0x82, U16Le(1));
+    Prop(params, "LCID", 4, 1, std::string("\x09\x04\x00\x00", 4));
+    Prop(params, "AUTOINCVALUE", 4, 1, std::string("\x12\x00\x00\x00", 4));
+    Bytes p;
+    p.Header(5, 2, static_cast<unsigned>(24 + fields.b.size() + params.b.size())).Raw(fields.b).Raw(params.b);
+    p.U8(0).U8(0).U8(0).I32(3).F64(2.5).U32Raw(4, std::string("\x01\x02\x03\x04", 4))
+        .U8(4).Raw(std::string("\xE8\x00\x21\x00", 4)).U16(300).Raw(std::string(300, 'x'));
+    p.U8(0).U8(0b00000100).U8(0).I32(4).U32Raw(0, "").U8(2).Raw(std::string("\0\0", 2)).U16(1).Raw(std::string("\0", 1));
+    return p.b;
+}
+
+TEST_F(DatasetBinary, RewritesWhatItReadWithEveryProperty) {
+    const std::string packet = PacketWithEveryProperty(true);
+    Dataset ds = Dataset::LoadFromMemory(packet, "prodotti.cds");
+    EXPECT_EQ(ds.FieldDefAt(0).blobSubtype, "Autoinc");
+    EXPECT_TRUE(ds.FieldDefAt(0).readOnly);
+    EXPECT_TRUE(ds.FieldDefAt(1).required);
+    EXPECT_EQ(ds.FieldDefAt(2).size, 1);
+    EXPECT_EQ(ds.FieldDefAt(3).size, 20) << "WIDTH 40 bytes: 20 characters";
+    EXPECT_EQ(ds.FieldByName("Nome").AsString(), "\xC3\xA8!");
+    EXPECT_EQ(ds.FieldByName("Lungo").AsString().size(), 300u);
+    ASSERT_EQ(ds.Params().size(), 4u);
+    ds.Next();
+    EXPECT_TRUE(ds.FieldByName("Price").IsNull());
+    EXPECT_EQ(ds.FieldByName("Nome").AsString(), "") << "one NUL character: empty";
+    EXPECT_FALSE(ds.FieldByName("Nome").IsNull());
+    EXPECT_EQ(ds.FieldByName("Lungo").AsString(), "");
+    EXPECT_EQ(ds.SaveToMemory(PacketFormat::Binary), packet);
+
+    // Through XML and back, all but the property XML does not carry.
+    const std::string plain = PacketWithEveryProperty(false);
+    const std::string xml = Dataset::LoadFromMemory(plain, "prodotti.cds").SaveToMemory(PacketFormat::Xml);
+    EXPECT_NE(xml.find("<FIELD attrname=\"Code\" fieldtype=\"i4\" readonly=\"true\" SUBTYPE=\"Autoinc\"/>"),
+              std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<FIELD attrname=\"Nome\" fieldtype=\"string.uni\" readonly=\"true\" WIDTH=\"40\"/>"), std::string::npos);
+    EXPECT_NE(xml.find("<PARAMS DEFAULT_ORDER=\"1\" PRIMARY_KEY=\"1\" LCID=\"1033\" AUTOINCVALUE=\"18\"/>"),
+              std::string::npos);
+    EXPECT_EQ(Dataset::LoadFromMemory(xml, "prodotti.xml").SaveToMemory(PacketFormat::Binary), plain);
+}
+
+TEST_F(DatasetBinary, RecordsMustEndAtTheEndOfTheData) {
+    const std::string packet = HandBuiltPacket();
+    for (const std::string& extra : {std::string("\x00", 1), std::string("\x00\x00\x00\x00\x01\x00\x00\x00", 8)}) {
+        try {
+            Dataset::LoadFromMemory(packet + extra, "lungo.cds");
+            ADD_FAILURE() << "no error";
+        } catch (const DatasetError& e) {
+            EXPECT_NE(std::string(e.what()).find("\"lungo.cds\""), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("fine dei dati"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(DatasetBinary, NonFiniteNumbersAreRefused) {
+    for (double value : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        Bytes p;
+        p.Header(1, 1, 0).Field("IMPORTO", 8, 4).U16(0).U8(0).U8(0).F64(value);
+        try {
+            Dataset::LoadFromMemory(p.b, "MANDATI.cds");
+            ADD_FAILURE() << "no error for " << value;
+        } catch (const DatasetError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("\"MANDATI.cds\""), std::string::npos) << text;
+            EXPECT_NE(text.find("\"IMPORTO\""), std::string::npos) << text;
+            EXPECT_TRUE(text.find("NaN") != std::string::npos || text.find("Inf") != std::string::npos) << text;
         }
     }
 }

@@ -28,7 +28,7 @@ protected:
 
 const char* kAllTypes =
     "<FIELD attrname=\"S\" fieldtype=\"string\" WIDTH=\"20\"/>"
-    "<FIELD attrname=\"U\" fieldtype=\"string.uni\" width=\"10\"/>"
+    "<FIELD attrname=\"U\" fieldtype=\"string.uni\" width=\"20\"/>"  // WIDTH counts bytes: 10 characters
     "<FIELD attrname=\"I1\" fieldtype=\"i1\"/><FIELD attrname=\"I2\" fieldtype=\"i2\"/>"
     "<FIELD attrname=\"I4\" fieldtype=\"i4\" required=\"true\"/><FIELD attrname=\"I8\" fieldtype=\"i8\"/>"
     "<FIELD attrname=\"U1\" fieldtype=\"ui1\"/><FIELD attrname=\"U2\" fieldtype=\"ui2\"/>"
@@ -271,6 +271,13 @@ TEST_F(DatasetXml, BadPacketsGiveAClearError) {
         {"integer out of its type's range", Packet("<FIELD attrname=\"PICCOLO\" fieldtype=\"i1\"/>",
                                                    "<ROW PICCOLO=\"300\"/>"), "\"PICCOLO\""},
         {"bad boolean", Packet("<FIELD attrname=\"OK\" fieldtype=\"boolean\"/>", "<ROW OK=\"forse\"/>"), "\"OK\""},
+        // Not a number is no amount, in any spelling the number parser takes.
+        {"NaN", Packet("<FIELD attrname=\"IMP\" fieldtype=\"r8\"/>", "<ROW IMP=\"NaN\"/>"), "\"NaN\" non valido per il campo \"IMP\""},
+        {"nan", Packet("<FIELD attrname=\"IMP\" fieldtype=\"r8\"/>", "<ROW IMP=\" nan \"/>"), "\"IMP\""},
+        {"INF", Packet("<FIELD attrname=\"IMP\" fieldtype=\"r8\"/>", "<ROW IMP=\"INF\"/>"), "\"INF\""},
+        {"-Infinity in BCD", Packet("<FIELD attrname=\"IMP\" fieldtype=\"fixed\" WIDTH=\"10\"/>", "<ROW IMP=\"-Infinity\"/>"),
+         "\"-Infinity\""},
+        {"+inf", Packet("<FIELD attrname=\"IMP\" fieldtype=\"fixedFMT\"/>", "<ROW IMP=\"+inf\"/>"), "\"IMP\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -329,6 +336,78 @@ TEST_F(DatasetXml, LoadFromFileNamesTheFileInErrors) {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
     EXPECT_THROW(Dataset::LoadFromFile(dir.File("manca.xml")), AppError);
+}
+
+
+TEST_F(DatasetXml, ALongBadValueIsShownCut) {
+    const std::string huge(100000, '7');
+    try {
+        Load(Packet("<FIELD attrname=\"NUM\" fieldtype=\"i4\"/>", "<ROW NUM=\"" + huge + "x\"/>"));
+        ADD_FAILURE() << "no error";
+    } catch (const DatasetError& e) {
+        const std::string text = e.what();
+        EXPECT_LT(text.size(), 300u) << text;
+        EXPECT_NE(text.find("\"NUM\""), std::string::npos) << text;
+        EXPECT_NE(text.find("(100001 caratteri)"), std::string::npos) << text;
+    }
+}
+
+// Real packets spell a name XML cannot carry in attrname and keep the real
+// one in fieldname: the rows use attrname, the dataset the real name.
+TEST_F(DatasetXml, FieldnameIsTheRealNameAndAttrnameTheRowSpelling) {
+    Dataset ds = Load(Packet("<FIELD fieldname=\"Length (cm)\" attrname=\"Length__cm_\" fieldtype=\"r8\"/>"
+                             "<FIELD attrname=\"Species_No\" fieldtype=\"r8\"/>",
+                             "<ROW Length__cm_=\"50\" Species_No=\"90020\"/>"));
+    EXPECT_EQ(ds.FieldDefAt(0).name, "Length (cm)");
+    EXPECT_DOUBLE_EQ(ds.FieldByName("Length (cm)").AsFloat(), 50);
+    const std::string xml = ds.SaveToMemory(PacketFormat::Xml);
+    EXPECT_NE(xml.find("<FIELD fieldname=\"Length (cm)\" attrname=\"Length__cm_\" fieldtype=\"r8\"/>"),
+              std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<ROW Length__cm_=\"50\" Species_No=\"90020\"/>"), std::string::npos) << xml;
+}
+
+// With a CHANGE_LOG parameter, a modified row takes what it does not carry
+// from the original the log names, along the chain, not from the row before.
+TEST_F(DatasetXml, ChangeLogParameterNamesTheOriginals) {
+    Dataset ds = Load(
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"ID\" fieldtype=\"i4\"/>"
+        "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"10\"/><FIELD attrname=\"N\" fieldtype=\"i4\"/></FIELDS>"
+        "<PARAMS CHANGE_LOG=\"1 0 4 3 1 8 4 3 8\" LCID=\"1040\"/></METADATA><ROWDATA>"
+        "<ROW RowState=\"5\" ID=\"1\" NOME=\"primo\" N=\"1\"/>"
+        "<ROW RowState=\"1\" ID=\"2\" NOME=\"vicino\" N=\"2\"/>"
+        "<ROW RowState=\"13\" N=\"3\"/>"
+        "<ROW RowState=\"12\" ID=\"9\"/>"
+        "</ROWDATA></DATAPACKET>");
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName("ID").AsInteger(), 9);
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), "primo") << "4 -> 3 -> 1";
+    EXPECT_EQ(ds.FieldByName("N").AsInteger(), 3);
+    ASSERT_EQ(ds.Params().size(), 1u) << "the change log is not kept";
+    EXPECT_EQ(ds.Params()[0].name, "LCID");
+    EXPECT_NE(ds.SaveToMemory(PacketFormat::Xml).find("<PARAMS LCID=\"1040\"/>"), std::string::npos);
+}
+
+// Properties the component writes travel through the XML form unchanged.
+TEST_F(DatasetXml, EveryPropertyReadIsWritten) {
+    const std::string fields =
+        "<FIELD attrname=\"Code\" fieldtype=\"i4\" readonly=\"true\" SUBTYPE=\"Autoinc\"/>"
+        "<FIELD attrname=\"Price\" fieldtype=\"r8\" required=\"true\" SUBTYPE=\"Money\"/>"
+        "<FIELD attrname=\"Amount\" fieldtype=\"fixedFMT\" DECIMALS=\"2\" WIDTH=\"19\"/>"
+        "<FIELD attrname=\"Stamp\" fieldtype=\"SQLdateTime\" SUBTYPE=\"Formatted\"/>"
+        "<FIELD attrname=\"Wide\" fieldtype=\"string.uni\" WIDTH=\"510\"/>"
+        "<FIELD attrname=\"Photo\" fieldtype=\"bin.hex\" SUBTYPE=\"TypedBinary\" WIDTH=\"1\"/>";
+    const std::string packet = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                               "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + fields +
+                               "</FIELDS><PARAMS DEFAULT_ORDER=\"1\" PRIMARY_KEY=\"1\" LCID=\"1033\" AUTOINCVALUE=\"18\"/>"
+                               "</METADATA><ROWDATA>\n<ROW Code=\"1\" Price=\"2.5\" Amount=\"-1234.56\" "
+                               "Stamp=\"20240229T23:59:59999\" Wide=\"\xC3\xA8\" Photo=\"AQID\"/>\n</ROWDATA></DATAPACKET>\n";
+    Dataset ds = Load(packet);
+    EXPECT_EQ(ds.FieldDefAt(4).size, 255) << "WIDTH counts bytes";
+    EXPECT_EQ(ds.SaveToMemory(PacketFormat::Xml), packet);
+    const std::string binary = ds.SaveToMemory(PacketFormat::Binary);
+    EXPECT_EQ(binary[4], 2) << "version 2 with FMTBcd and a 16-byte timestamp";
+    EXPECT_EQ(Dataset::LoadFromMemory(binary, "p.cds").SaveToMemory(PacketFormat::Xml), packet);
 }
 
 }  // namespace
