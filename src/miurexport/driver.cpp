@@ -5,6 +5,7 @@
 #include "app_version.h"
 #include "miurexport/final_accounts.h"
 #include "miurexport/flow_export.h"
+#include "miurexport/required_values.h"
 #include "miurexport/staff_cost_model.h"
 #include "platform/datetime.h"
 #include "platform/paths.h"
@@ -53,7 +54,7 @@ void Exporter::Avvio(FormChoices& form) {
 
             // The annual programme is proposed with the January export.
             platform::Dataset month = platform::Dataset::LoadFromFile("mese.xml");
-            form.cbViProAnn = !month.IsEmpty() && month.FieldByName("mese").AsInteger() == 1;
+            form.cbViProAnn = !month.IsEmpty() && InteroRichiesto(month, "mese", 1, 12) == 1;
 
             platform::Dataset period = platform::Dataset::LoadFromFile("inizio_fine_anno_corr.xml");
             if (!period.IsEmpty()) {
@@ -99,6 +100,15 @@ bool Exporter::SelezionaArchivio() {
 }
 
 ClickEnd Exporter::Esporta(FormChoices& form) {
+    try {
+        return EsportaModo(form);
+    } catch (...) {
+        ui_.SetStatus(kStatusInterrupted);
+        throw;
+    }
+}
+
+ClickEnd Exporter::EsportaModo(FormChoices& form) {
     if (mode_ == Mode::StaffCostRegen) return RigeneraModelloMClick();
 
     std::optional<std::string> folder = ui_.ChooseFolder(kChooseFolderCaption);

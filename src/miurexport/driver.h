@@ -42,10 +42,12 @@ public:
     bool SelezionaArchivio();
 
     // "Confeziona Dati". Platform errors are thrown: the caller shows them and
-    // keeps the window open.
+    // keeps the window open; the status then says the export was interrupted,
+    // no longer the step it had reached.
     ClickEnd Esporta(FormChoices& form);
 
 private:
+    ClickEnd EsportaModo(FormChoices& form);
     ClickEnd EsportaFlussiMensili(const FormChoices& form);
     ClickEnd EsportaConsuntivoClick(FormChoices& form);
     ClickEnd RigeneraModelloMClick();
@@ -59,6 +61,7 @@ private:
 
 // The texts the window and batch mode show.
 inline constexpr const char* kStatusStart = "Premere il pulsante \"Confeziona Dati\" per avviare l'operazione";
+inline constexpr const char* kStatusInterrupted = "Esportazione interrotta da un errore";
 inline constexpr const char* kChooseFolderCaption = "Scegli la cartella di destinazione";
 inline constexpr const char* kWindowCaption = "2007 - Esportazione Flussi di cassa MIUR C.M. n\xC2\xB0" "30/2003";
 inline constexpr const char* kApplicationTitle = "miurexport";

@@ -8,6 +8,7 @@
 #include "miurexport/final_accounts_model_k.h"
 #include "miurexport/final_accounts_movements.h"
 #include "miurexport/flow_text.h"
+#include "miurexport/required_values.h"
 #include "miurexport/staff_cost_model.h"
 #include "platform/dataset.h"
 #include "platform/encoding.h"
@@ -53,7 +54,7 @@ Outcome EsportaConsuntivo(ExportState& state, const FinalAccountsPage& page, pla
     if (programme.IsEmpty()) return Stop(ui, kNoMainSchool);
     programme.First();
     state.CodiceScuola = programme.FieldByName("COD_MECC").AsString();
-    state.EsercizioFinanziario = static_cast<int>(programme.FieldByName("ESERCIZIO_FIN").AsInteger());
+    state.EsercizioFinanziario = InteroRichiesto(programme, "ESERCIZIO_FIN", kPrimoAnno, kUltimoAnno);
     state.ProgressivoFlusso = 1;
     const std::string lead = RecordLead(state.CodiceScuola, state.EsercizioFinanziario, state.ProgressivoFlusso);
     const std::string year = std::to_string(state.EsercizioFinanziario);

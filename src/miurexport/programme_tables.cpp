@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "miurexport/model_date.h"
+#include "miurexport/required_values.h"
 #include "miurexport/stop_messages.h"
 #include "miurexport/table_build.h"
 #include "miurexport/table_rules.h"
@@ -43,14 +44,13 @@ Outcome FlowIdentification(TableBuild& build) {
     }
 
     const platform::Field codMecc = file.FieldByName("COD_MECC");
-    const platform::Field esercizio = file.FieldByName("ESERCIZIO_FIN");
     build.state.CodiceScuola = codMecc.AsString();
-    build.state.EsercizioFinanziario = static_cast<int>(esercizio.AsInteger());
+    build.state.EsercizioFinanziario = InteroRichiesto(file, "ESERCIZIO_FIN", kPrimoAnno, kUltimoAnno);
     build.state.ProgressivoFlusso = 1;
     build.state.AnnoSolare = build.form.SelectedYear().value_or(build.state.EsercizioFinanziario);
 
     build.tables.csItsPrgAn.Append({file.FieldByName("IDENTIFICATIVO").AsString(), codMecc.AsString(),
-                                    esercizio.AsInteger(), build.Progressivo(),
+                                    build.Esercizio(), build.Progressivo(),
                                     approval ? CellValue(*approval) : CellValue()});
     return Outcome::Completed;
 }
@@ -60,7 +60,7 @@ void ReferenceMonth(TableBuild& build) {
     build.ui.SetStatus(StatoElaborazione("itsdcont.txt"));
     platform::Dataset file = platform::Dataset::LoadFromFile("mese.xml");
     file.First();
-    build.state.MeseRif = static_cast<int>(file.FieldByName("MESE").AsInteger());
+    build.state.MeseRif = InteroRichiesto(file, "MESE", 1, 12);
     build.state.MeseRifTesto = MeseRifTesto(build.state.MeseRif);
     build.tables.csItsdCont.Append(
         {build.Scuola(), build.Scuola(), build.Esercizio(), build.state.MeseRifTesto, build.Progressivo()});

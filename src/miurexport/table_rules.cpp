@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/encoding.h"
+#include "platform/errors.h"
 #include "platform/numtext.h"
 
 namespace miurexport {
@@ -53,9 +54,14 @@ bool ProgettoNelPeriodo(platform::TDateTime inizioProg, std::optional<platform::
 }
 
 DateWindow FinestraDate(const ExportState& state, Mode mode) {
+    if (mode == Mode::ManagementSixMonth && state.MeseRif < 6)
+        throw platform::AppError("Esportazione semestrale non possibile: il mese di riferimento (" +
+                                 MeseRifTesto(state.MeseRif) + "/" + std::to_string(state.AnnoSolare) +
+                                 ") deve chiudere un semestre, cio\xC3\xA8 essere giugno o dicembre.");
     DateWindow window;
-    window.From = mode == Mode::ManagementSixMonth ? platform::EncodeDate(state.AnnoSolare, state.MeseRif - 5, 1)
-                                                   : state.InizioPeriodo;
+    window.From = platform::DateOf(mode == Mode::ManagementSixMonth
+                                       ? platform::EncodeDate(state.AnnoSolare, state.MeseRif - 5, 1)
+                                       : state.InizioPeriodo);
     const int lastDay =
         state.MeseRif >= 1 && state.MeseRif <= 12 ? platform::DaysInMonth(state.AnnoSolare, state.MeseRif) : 1;
     window.To = platform::EncodeDate(state.AnnoSolare, state.MeseRif, lastDay);

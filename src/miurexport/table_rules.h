@@ -42,14 +42,20 @@ void NumeraProgetti(std::vector<TProg_Att>& projects);
 bool ProgettoNelPeriodo(platform::TDateTime inizioProg, std::optional<platform::TDateTime> fineProg,
                         platform::TDateTime inizioPeriodo, platform::TDateTime finePeriodo);
 
-// The dates that count for the management data: from the start of the
-// accounting period (mode "3": the first day of the six-month period that the
-// reference month closes) to the last day of the reference month, at 00:00.
-// An impossible date (mode "3" with a month below 6) throws ConversionError.
+// The days that count for the management data: from the day the accounting
+// period starts (mode "3": the first day of the six-month period that the
+// reference month closes) to the last day of the reference month. Days are
+// compared without their time of day, so a movement stored at 10:30 of the
+// last day counts like one stored at 00:00.
+// Mode "3" with a month below 6 has no six-month period and throws AppError;
+// any other impossible date throws ConversionError.
 struct DateWindow {
-    platform::TDateTime From = 0;
-    platform::TDateTime To = 0;
-    bool Contains(platform::TDateTime date) const { return date >= From && date <= To; }
+    platform::TDateTime From = 0;  // a day, without time
+    platform::TDateTime To = 0;    // a day, without time
+    bool Contains(platform::TDateTime date) const {
+        const platform::TDateTime day = platform::DateOf(date);
+        return day >= From && day <= To;
+    }
 };
 DateWindow FinestraDate(const ExportState& state, Mode mode);
 

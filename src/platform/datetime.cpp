@@ -443,7 +443,9 @@ TDateTime Now() {
            EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), static_cast<int>(now.tv_usec / 1000));
 }
 
-TDateTime Today() { return std::trunc(Now()); }
+TDateTime Today() { return DateOf(Now()); }
+
+TDateTime DateOf(TDateTime value) { return std::trunc(value); }
 
 std::string FormatDateTime(std::string_view pattern, TDateTime value) {
     return DateTimeFormatter(value).Format(pattern);

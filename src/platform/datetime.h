@@ -27,6 +27,8 @@ int DaysInMonth(int year, int month);
 // Local time of the machine.
 TDateTime Now();
 TDateTime Today();  // Now() without its time
+// The day of a date-time without its time of day (the integer part, towards zero).
+TDateTime DateOf(TDateTime value);
 
 // Short date format of the current settings ("dd/mm/yyyy").
 std::string DateToStr(TDateTime value);

@@ -91,6 +91,24 @@ TEST_F(Driver, MonthlyExportReportsItsStepsInOrder) {
     EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{"Esportazione completata con successo"}));
 }
 
+TEST_F(Driver, AnErrorLeavesAStatusThatSaysTheExportStopped) {
+    // Inputs that fail at different steps of the monthly export.
+    const char* failingInputs[] = {"iprgatt.xml", "mpasfin_uscite.xml", "IDGSPESE_MAN.xml"};
+    for (const char* input : failingInputs) {
+        mx_test::MonthlyFolder broken;
+        broken.WriteRaw(input, "<DATAPACKET");
+        test_support::ScopedCurrentDir inFolder(broken.Path());
+        test_support::ScriptedUi person;
+        Exporter exporter(Mode::Management, person);
+        FormChoices form;
+        exporter.Avvio(form);
+        person.Folder(dest.Path());
+        EXPECT_THROW(exporter.Esporta(form), platform::AppError) << input;
+        ASSERT_FALSE(person.Statuses().empty());
+        EXPECT_EQ(person.Statuses().back(), "Esportazione interrotta da un errore") << input;
+    }
+}
+
 TEST_F(Driver, FinalAccountsWithoutDatesKeepsTheWindowOpen) {
     Exporter exporter(Mode::FinalAccounts, ui);
     FormChoices form;

@@ -23,6 +23,7 @@ namespace miurexport {
 namespace {
 
 using platform::EncodeDate;
+using platform::EncodeTime;
 
 TEST(FlowText, AmountsHaveTwoDecimalsAndAFullStopWhateverTheSettings) {
     const std::pair<double, const char*> cases[] = {
@@ -157,16 +158,44 @@ TEST(TableRules, DateWindowOfEachMode) {
     DateWindow monthly = FinestraDate(state, Mode::Management);
     EXPECT_EQ(monthly.From, EncodeDate(2011, 9, 1));
     EXPECT_EQ(monthly.To, EncodeDate(2012, 2, 29));  // leap year
-    EXPECT_TRUE(monthly.Contains(EncodeDate(2012, 2, 29)));
-    EXPECT_FALSE(monthly.Contains(EncodeDate(2012, 2, 29) + 0.5));  // the last day counts at 00:00 only
-    EXPECT_FALSE(monthly.Contains(EncodeDate(2011, 8, 31)));
+
+    // Both ends count whole days, whatever the time of day the host stored.
+    const double halfPast10 = EncodeTime(10, 30, 0, 0);
+    const struct {
+        double date;
+        bool counts;
+    } cases[] = {
+        {EncodeDate(2011, 8, 31), false},
+        {EncodeDate(2011, 8, 31) + EncodeTime(23, 59, 59, 999), false},
+        {EncodeDate(2011, 9, 1), true},
+        {EncodeDate(2011, 9, 1) + halfPast10, true},
+        {EncodeDate(2012, 2, 29), true},
+        {EncodeDate(2012, 2, 29) + halfPast10, true},
+        {EncodeDate(2012, 2, 29) + EncodeTime(23, 59, 59, 999), true},
+        {EncodeDate(2012, 3, 1), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(monthly.Contains(c.date), c.counts) << platform::DateTimeToStr(c.date);
+
+    // A period start stored with a time still opens the window on its day.
+    state.InizioPeriodo = EncodeDate(2011, 9, 1) + halfPast10;
+    EXPECT_EQ(FinestraDate(state, Mode::Management).From, EncodeDate(2011, 9, 1));
+    // A period without a start date (-1, 29/12/1899) keeps that day.
+    state.InizioPeriodo = -1;
+    EXPECT_EQ(FinestraDate(state, Mode::Management).From, -1.0);
 
     state.MeseRif = 12;
     DateWindow halfYear = FinestraDate(state, Mode::ManagementSixMonth);
     EXPECT_EQ(halfYear.From, EncodeDate(2012, 7, 1));
     EXPECT_EQ(halfYear.To, EncodeDate(2012, 12, 31));
+    // Before June there is no six-month period to close: the person is told which months serve.
     state.MeseRif = 5;
-    EXPECT_THROW(FinestraDate(state, Mode::ManagementSixMonth), platform::ConversionError);
+    try {
+        FinestraDate(state, Mode::ManagementSixMonth);
+        ADD_FAILURE() << "month 5 accepted in mode 3";
+    } catch (const platform::AppError& error) {
+        EXPECT_STREQ(error.what(), "Esportazione semestrale non possibile: il mese di riferimento (05/2012) deve "
+                                   "chiudere un semestre, cio\xC3\xA8 essere giugno o dicembre.");
+    }
     state.MeseRif = 13;
     EXPECT_THROW(FinestraDate(state, Mode::Management), platform::ConversionError);
 }

@@ -130,11 +130,14 @@ TEST_F(MonthlyExport, SixMonthModeWindowStartsFiveMonthsBeforeTheReferenceMonth)
     EXPECT_TRUE(dest.Exists("vidgest201207.zip"));
 }
 
-TEST_F(MonthlyExport, SixMonthModeBeforeJuneIsAnInvalidDate) {
+TEST_F(MonthlyExport, SixMonthModeBeforeJuneSaysWhichMonthsServe) {
     folder.SetMonth(3);
     const auto run = Run({"3"});
     EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_NE(run.err.find("ERROR\nData non valida"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("ERROR\nEsportazione semestrale non possibile: il mese di riferimento (03/2012) deve "
+                           "chiudere un semestre, cio\xC3\xA8 essere giugno o dicembre."),
+              std::string::npos)
+        << run.err;
     EXPECT_FALSE(folder.Exists("idgentr.txt"));
     EXPECT_FALSE(dest.Exists("vidgest201203.zip"));
 }
@@ -151,6 +154,22 @@ TEST_F(MonthlyExport, DateWindowRunsFromThePeriodStartToTheLastDayOfTheMonth) {
     EXPECT_EQ(folder.Read("idgentr.txt"),
               kLead + "C|A|02|01|100.00|0.00|0.00|\r\n" + kLead + "C|V|02|01|90.00|0.00|0.00|\r\n");
     EXPECT_TRUE(dest.Exists("vidgest.MARZO2012.zip"));
+}
+
+TEST_F(MonthlyExport, MovementsStoredWithATimeCountOnTheWholeLastDay) {
+    folder.SetMonth(3);
+    folder.SetIncomes("IDGENTR_ACC.xml", {});
+    // The host may store date-times: the last day of the month counts whole, the next day not at all.
+    folder.Write("IDGENTR_REV.xml",
+                 {{"DATA_EMISSIONE", "dateTime"}, {"COMPRES", "i4"}, {"COD_AGG"}, {"COD_VPRO"}, {"IMPORTO", "r8"}},
+                 {{"20120101T08:15:00000", "1", "02", "01", "1"},
+                  {"20120331T00:00:00000", "1", "02", "01", "2"},
+                  {"20120331T10:30:00000", "1", "02", "01", "4"},
+                  {"20120331T23:59:59999", "1", "02", "01", "8"},
+                  {"20120401T00:00:00000", "1", "02", "01", "16"}});
+    const auto run = Run({"1"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(folder.Read("idgentr.txt"), kLead + "C|V|02|01|15.00|0.00|0.00|\r\n");
 }
 
 TEST_F(MonthlyExport, GroupsOnlyConsecutiveRowsOfTheSameFileAndKey) {

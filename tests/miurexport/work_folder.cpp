@@ -7,22 +7,6 @@
 namespace mx_test {
 namespace {
 
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\r': out += "&#013;"; break;
-            case '\n': out += "&#010;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 const std::vector<PacketField> kSheetIncome = {{"ID_PROG", "i4"}, {"ID_IMPORTO", "i4"},
                                                {"COD_AGG"},         {"COD_VOCE"},
                                                {"IMPORTO", "r8"},   {"IMPORTO_PREVISIONE", "r8"},
@@ -39,6 +23,22 @@ std::string DateField(const std::string& name) {
 
 }  // namespace
 
+std::string XmlEscape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\r': out += "&#013;"; break;
+            case '\n': out += "&#010;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 std::string Packet(const std::vector<PacketField>& fields, const std::vector<PacketRow>& rows) {
     std::string xml = "<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
     for (const PacketField& field : fields) {
@@ -52,7 +52,7 @@ std::string Packet(const std::vector<PacketField>& fields, const std::vector<Pac
         if (row.size() != fields.size()) throw std::logic_error("a row needs one value per field");
         xml += "<ROW";
         for (size_t i = 0; i < row.size(); ++i)
-            if (row[i]) xml += " " + fields[i].name + "=\"" + Escape(*row[i]) + "\"";
+            if (row[i]) xml += " " + fields[i].name + "=\"" + XmlEscape(*row[i]) + "\"";
         xml += "/>\n";
     }
     xml += "</ROWDATA></DATAPACKET>\n";

@@ -19,6 +19,9 @@ struct PacketField {
 };
 using PacketRow = std::vector<std::optional<std::string>>;  // nullopt: null (attribute left out)
 
+// A text as an XML attribute value (line breaks kept as character references).
+std::string XmlEscape(const std::string& text);
+
 // The XML data packet of a table. Dates are written "yyyymmdd".
 std::string Packet(const std::vector<PacketField>& fields, const std::vector<PacketRow>& rows);
 

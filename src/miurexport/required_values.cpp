@@ -1,0 +1,43 @@
+#include "miurexport/required_values.h"
+
+#include <string>
+
+#include "platform/encoding.h"
+#include "platform/errors.h"
+
+namespace miurexport {
+namespace {
+
+// An echoed value stays readable however long the input.
+std::string Echo(const std::string& value) {
+    constexpr size_t kShown = 40;
+    if (value.size() <= kShown) return value;
+    size_t cut = kShown;
+    // Never split a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    return value.substr(0, cut) + "...";
+}
+
+}  // namespace
+
+int InteroRichiesto(platform::Dataset& file, const char* field, int min, int max) {
+    const std::string where = "del file \"" + file.SourceName() + "\"";
+    if (file.IsEmpty()) throw platform::AppError("Il file \"" + file.SourceName() + "\" non contiene alcun record.");
+    const platform::Field value = file.FieldByName(field);
+    const std::string text = value.AsString();
+    if (value.IsNull() || platform::Trim(text).empty())
+        throw platform::AppError("Il campo \"" + std::string(field) + "\" " + where + " \xC3\xA8 vuoto.");
+    int64_t number = 0;
+    try {
+        number = value.AsInteger();
+    } catch (const platform::ConversionError&) {
+        number = int64_t{min} - 1;
+    }
+    if (number < min || number > max)
+        throw platform::AppError("Il campo \"" + std::string(field) + "\" " + where + " contiene un valore non valido: \"" +
+                                 Echo(text) + "\" (atteso un numero da " + std::to_string(min) + " a " +
+                                 std::to_string(max) + ").");
+    return static_cast<int>(number);
+}
+
+}  // namespace miurexport
