@@ -162,12 +162,14 @@ ClickEnd Exporter::RigeneraModelloMClick() {
         return ClickEnd::KeptOpen;
     }
     if (RigeneraModelloM(state_, *modelloM_, ui_) == Outcome::Stopped) return ClickEnd::Stopped;
-    SostituisciModelloM(state_, ui_);
-    // The working copies left beside the archive are not part of the result.
-    const std::string archiveFolder = platform::ExtractFilePath(state_.PercorsoArchivio);
-    platform::DeleteFileIfExists(archiveFolder + "c_sdcont.txt");
-    platform::DeleteFileIfExists(archiveFolder + "c_modm.txt");
-    ui_.OpenInShell(archiveFolder);
+    try {
+        SostituisciModelloM(state_, ui_);
+    } catch (...) {
+        RimuoviFileDiLavoro(state_);
+        throw;
+    }
+    RimuoviFileDiLavoro(state_);
+    ui_.OpenInShell(platform::ExtractFilePath(state_.PercorsoArchivio));
     return ClickEnd::Completed;
 }
 

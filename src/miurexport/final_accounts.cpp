@@ -92,9 +92,9 @@ void CreaPacchettoConsuntivo(const ExportState& state, platform::Ui& ui) {
     const std::vector<std::string> members = {kTestataFile, kSdcontFile, kModkFile,
                                               kModmFile,    kModleFile,  kModluFile};
     // A re-export replaces the archive of that name, never updates it.
-    ArchiveInProgress archive(name, ArchiveInProgress::Start::Empty);
+    shared::ArchiveInProgress archive(name, shared::ArchiveInProgress::Start::Empty);
     shared::TZip zip(ui);
-    zip.SetZipFileName(archive.WorkingPath());
+    archive.OpenIn(zip);
     zip.SetFileList(members);
     const int added = zip.Add();
     ThrowIfArchiveCancelled(zip, name);

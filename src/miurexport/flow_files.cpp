@@ -195,19 +195,19 @@ void WriteFlowFile(const FlowFileLayout& layout, const FlowTable& table, platfor
 }
 
 void AddToArchive(const std::string& archivePath, const std::vector<std::string>& members, platform::Ui& ui) {
-    // Opening creates an empty archive when there is none; should the add fail
-    // or be cancelled, that empty archive must not stay behind looking like a result.
+    // A re-export adds into the archive already there; the archive changes
+    // only by a complete new one taking its place, so a failure, a cancel or a
+    // kill leaves it (or its absence) as it was.
+    shared::TZip zip(ui);
     const bool existed = platform::FileExists(archivePath);
-    try {
-        shared::TZip zip(ui);
-        zip.SetZipFileName(archivePath);
-        zip.SetFileList(members);
-        zip.Add();
-        ThrowIfArchiveCancelled(zip, archivePath);
-    } catch (...) {
-        if (!existed) platform::DeleteFileIfExists(archivePath);
-        throw;
-    }
+    if (existed) zip.SetZipFileName(archivePath);  // a file that is no archive is refused by its name
+    shared::ArchiveInProgress archive(archivePath, existed ? shared::ArchiveInProgress::Start::CopyOfTarget
+                                                           : shared::ArchiveInProgress::Start::Empty);
+    archive.OpenIn(zip);
+    zip.SetFileList(members);
+    zip.Add();
+    ThrowIfArchiveCancelled(zip, archivePath);
+    archive.PutInPlace();
 }
 
 void ReportPackageErrors(ExportState& state, const std::vector<std::string>& errors, const std::string& packageName,

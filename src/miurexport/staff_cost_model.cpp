@@ -1,5 +1,8 @@
 #include "miurexport/staff_cost_model.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -25,6 +28,11 @@ constexpr std::pair<const char*, const char*> kCategories[] = {
     {"ALTRI EMOLUMENTI", "04"},
 };
 constexpr const char* kOtherCategory = "00";
+
+// "c_sdcont.txt" is the accounts summary, a few hundred short records: a
+// member larger than this is no final-accounts package (an archive made to
+// inflate without end), and its extraction stops.
+constexpr uint64_t kSdcontSizeLimit = uint64_t{16} * 1024 * 1024;
 
 // Fields 8 to 12 of a Model M record, in order.
 constexpr const char* kAmountFields[] = {"NETTO", "IRPEF", "CONTRIBUTI", "IRAP", "ONERI"};
@@ -71,16 +79,35 @@ ArchiveLead LeadFromSdcont(const std::string& path, const std::string& archive) 
 // their names stay untouched). The member goes only inside the folder.
 void ExtractSdcont(const std::string& archive, const std::string& folder, platform::Ui& ui) {
     shared::TZip zip(ui);
+    zip.SetMemberSizeLimit(kSdcontSizeLimit);
     zip.SetZipFileName(archive);
     zip.SetExtractDir(folder);
     zip.SetFileList({kSdcontFile});
     const int extracted = zip.Extract();
+    if (zip.Cancelled() && extracted > 0) platform::DeleteFileIfExists(folder + kSdcontFile);
     ThrowIfArchiveCancelled(zip, archive);
     // Without the member a file of that name already in the folder would be
     // read in its place.
     if (extracted == 0)
         throw platform::AppError("L'archivio \"" + archive + "\" non contiene il file \"c_sdcont.txt\": impossibile "
                                  "rigenerare il Modello M.");
+}
+
+// The archive must exist (opening a missing one would create it) and be
+// replaceable: the archive and its folder writable. Checked before anything
+// is written beside it.
+void CheckArchive(const std::string& archive) {
+    struct stat info {};
+    if (::stat(archive.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw platform::AppError("L'archivio \"" + archive + "\" non esiste: impossibile rigenerare il Modello M.");
+    const std::string parent = platform::ExtractFilePath(archive);
+    const std::string folder = parent.empty() ? std::string(".") : parent;
+    // A file with no write permission at all is read-only even for a user the
+    // system would let write it.
+    const bool readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (readOnly || ::access(archive.c_str(), W_OK) != 0 || ::access(folder.c_str(), W_OK | X_OK) != 0)
+        throw platform::AppError("L'archivio \"" + archive +
+                                 "\" \xC3\xA8 in sola lettura: impossibile sostituire il Modello M.");
 }
 
 std::string ArchiveFolder(const ExportState& state) {
@@ -161,22 +188,33 @@ Outcome RigeneraModelloM(ExportState& state, platform::Dataset& modelloM, platfo
         ui.Message(platform::MsgKind::Error, kModelMNotCompiled);
         return Outcome::Stopped;
     }
+    CheckArchive(state.PercorsoArchivio);
     const std::string folder = ArchiveFolder(state);
     ExtractSdcont(state.PercorsoArchivio, folder, ui);
-    const ArchiveLead lead = LeadFromSdcont(folder + kSdcontFile, state.PercorsoArchivio);
-
-    platform::TextFileWriter file(folder + kModmFile);
-    ScriviModelloM(file, *rows, lead.lead, lead.year);
-    file.Close();
+    try {
+        const ArchiveLead lead = LeadFromSdcont(folder + kSdcontFile, state.PercorsoArchivio);
+        platform::TextFileWriter file(folder + kModmFile);  // dropped unless complete
+        ScriviModelloM(file, *rows, lead.lead, lead.year);
+        file.Close();
+    } catch (...) {
+        platform::DeleteFileIfExists(folder + kSdcontFile);
+        throw;
+    }
     return Outcome::Completed;
+}
+
+void RimuoviFileDiLavoro(const ExportState& state) {
+    const std::string folder = ArchiveFolder(state);
+    platform::DeleteFileIfExists(folder + kSdcontFile);
+    platform::DeleteFileIfExists(folder + kModmFile);
 }
 
 void SostituisciModelloM(const ExportState& state, platform::Ui& ui) {
     ui.SetStatus(kStatusPackage);
     const std::string regenerated = ArchiveFolder(state) + kModmFile;
-    ArchiveInProgress archive(state.PercorsoArchivio, ArchiveInProgress::Start::CopyOfTarget);
+    shared::ArchiveInProgress archive(state.PercorsoArchivio, shared::ArchiveInProgress::Start::CopyOfTarget);
     shared::TZip zip(ui);
-    zip.SetZipFileName(archive.WorkingPath());
+    archive.OpenIn(zip);
     zip.SetFileList({regenerated});
     zip.Delete();
     zip.SetFileList({regenerated});

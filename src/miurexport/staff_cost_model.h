@@ -29,11 +29,17 @@ void ScriviModelloM(platform::TextFileWriter& file, platform::Dataset& righe, co
 
 // Mode "4". `modelloM` is "C_MODM.xml" as loaded when the archive was chosen.
 // Checks the Model M rows first (stopped after the Model M error box when
-// there are none: nothing extracted, nothing written), then takes "c_sdcont.txt"
+// there are none: nothing extracted, nothing written), then that the archive
+// exists and can be replaced (an error naming it otherwise, nothing written),
+// then takes "c_sdcont.txt"
 // out of state.PercorsoArchivio into the archive's folder, reads the record lead
 // and the year from it, and writes the new "c_modm.txt" beside the archive.
-// The archive itself is not changed here.
+// The archive itself is not changed here. An error removes what it wrote.
 Outcome RigeneraModelloM(ExportState& state, platform::Dataset& modelloM, platform::Ui& ui);
+
+// Removes "c_sdcont.txt" and "c_modm.txt" from the archive's folder: the
+// working copies of mode "4" are never part of the result.
+void RimuoviFileDiLavoro(const ExportState& state);
 
 // Replaces the member "c_modm.txt" of state.PercorsoArchivio with the file
 // RigeneraModelloM wrote beside it. The archive is changed only by putting a

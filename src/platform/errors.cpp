@@ -22,6 +22,9 @@ std::string SystemErrorText(int error) {
         case EIO: return "errore di lettura o scrittura sul dispositivo";
         case EXDEV: return "spostamento tra dispositivi diversi non consentito";
         case EBUSY: return "risorsa occupata";
+        case EFAULT: return "indirizzo non valido";
+        case EFBIG: return "file troppo grande";
+        case ELOOP: return "troppi collegamenti simbolici";
         default: return "errore di sistema " + std::to_string(error);
     }
 }

@@ -6,71 +6,57 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <exception>
 
 #include "platform/encoding.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
+#include "platform/temp_files.h"
 
 namespace platform {
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
 
-void WriteOrThrow(std::FILE* file, std::string_view bytes, const std::string& path) {
-    if (bytes.empty()) return;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        throw FileErrorFor("Impossibile scrivere il file", path, errno);
-}
-
-// The mode a newly created file gets (0666 less the umask), so that a file
-// replaced atomically is as readable as one written in place.
-mode_t DefaultFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// Makes a rename durable: the folder's entry is flushed too.
-void SyncFolderOf(const std::string& path) {
-    const std::string parent = ExtractFilePath(path);
-    const std::string folder = parent.empty() ? std::string(".") : parent;
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
 }  // namespace
 
-TextFileWriter::TextFileWriter(const std::string& path) : path_(path) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) throw FileErrorFor("Impossibile creare il file", path, errno);
-    std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
+TextFileWriter::TextFileWriter(const std::string& path)
+    : path_(path), file_(path), exceptions_(std::uncaught_exceptions()) {
+    file_.KeepModeOf(path);
+    buffer_.reserve(kBufferSize);
 }
 
 TextFileWriter::~TextFileWriter() {
-    if (file_ != nullptr) std::fclose(file_);
+    // Leaving normally ends the file as Close() does; leaving through an error
+    // drops it, so that no half-written file takes the name.
+    if (closed_ || std::uncaught_exceptions() != exceptions_) return;
+    try {
+        Close();
+    } catch (const AppError&) {
+    }
 }
 
 void TextFileWriter::Write(std::string_view utf8) {
-    if (file_ == nullptr) throw FileError("Il file \"" + path_ + "\" è già stato chiuso");
-    WriteOrThrow(file_, Utf8ToCp1252(utf8), path_);
+    if (closed_) throw FileError("Il file \"" + path_ + "\" \xC3\xA8 gi\xC3\xA0 stato chiuso");
+    buffer_ += Utf8ToCp1252(utf8);
+    if (buffer_.size() >= kBufferSize) Flush();
 }
 
 void TextFileWriter::WriteLine(std::string_view utf8) {
     Write(utf8);
-    WriteOrThrow(file_, "\r\n", path_);
+    Write("\r\n");
+}
+
+void TextFileWriter::Flush() {
+    file_.WriteAll(buffer_);
+    buffer_.clear();
 }
 
 void TextFileWriter::Close() {
-    if (file_ == nullptr) return;
-    std::FILE* file = file_;
-    file_ = nullptr;
-    const bool flushed = std::fflush(file) == 0;
-    const int flushError = errno;
-    if (std::fclose(file) != 0 || !flushed)
-        throw FileErrorFor("Impossibile scrivere il file", path_, flushed ? errno : flushError);
+    if (closed_) return;
+    closed_ = true;
+    Flush();
+    file_.Commit(false);
 }
 
 std::string ReadFileBytes(const std::string& path) {
@@ -100,44 +86,19 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
-    std::string pattern = path_ + ".tmp-XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) throw FileErrorFor("Impossibile creare il file", path_, errno);
-    tempPath_ = pattern;
-    struct stat existing {};
-    fchmod(fd, stat(path_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : DefaultFileMode());
-    file_ = fdopen(fd, "wb");
-    if (file_ == nullptr) {
-        const int error = errno;
-        close(fd);
-        unlink(tempPath_.c_str());
-        throw FileErrorFor("Impossibile creare il file", path_, error);
-    }
-    std::setvbuf(file_, nullptr, _IOFBF, kBufferSize);
-}
-
-AtomicFileWriter::~AtomicFileWriter() {
-    if (file_ != nullptr) std::fclose(file_);
-    if (!committed_) unlink(tempPath_.c_str());
+AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)), file_(path_) {
+    file_.KeepModeOf(path_);
 }
 
 void AtomicFileWriter::Write(std::string_view bytes) {
-    if (file_ == nullptr) throw FileError("Il file \"" + path_ + "\" è già stato chiuso");
-    WriteOrThrow(file_, bytes, path_);
+    if (committed_) throw FileError("Il file \"" + path_ + "\" \xC3\xA8 gi\xC3\xA0 stato chiuso");
+    file_.WriteAll(bytes);
 }
 
 void AtomicFileWriter::Commit() {
-    if (file_ == nullptr) throw FileError("Il file \"" + path_ + "\" è già stato chiuso");
-    std::FILE* file = file_;
-    file_ = nullptr;
-    int error = 0;
-    if (std::fflush(file) != 0 || fsync(fileno(file)) != 0) error = errno;
-    if (std::fclose(file) != 0 && error == 0) error = errno;
-    if (error == 0 && std::rename(tempPath_.c_str(), path_.c_str()) != 0) error = errno;
-    if (error != 0) throw FileErrorFor("Impossibile scrivere il file", path_, error);  // the destructor removes the temp
+    if (committed_) throw FileError("Il file \"" + path_ + "\" \xC3\xA8 gi\xC3\xA0 stato chiuso");
     committed_ = true;
-    SyncFolderOf(path_);
+    file_.Commit(true);
 }
 
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
@@ -159,28 +120,33 @@ bool DirectoryExists(const std::string& path) {
 bool DeleteFileIfExists(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
 
 void CopyFileOver(const std::string& from, const std::string& to) {
-    std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (in == nullptr) throw FileErrorFor("Impossibile aprire il file", from, errno);
-    std::FILE* out = std::fopen(to.c_str(), "wb");
-    if (out == nullptr) {
-        const int error = errno;
-        std::fclose(in);
-        throw FileErrorFor("Impossibile creare il file", to, error);
-    }
-    char buffer[kBufferSize];
-    size_t n;
-    int readError = 0, writeError = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        if (std::fwrite(buffer, 1, n, out) != n) {
-            writeError = errno;
-            break;
+    TempFile copy(to);
+    CopyFileInto(from, copy);
+    copy.Commit(false);
+}
+
+void CopyFileInto(const std::string& from, TempFile& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) throw FileErrorFor("Impossibile aprire il file", from, errno);
+    to.KeepModeOf(to.Target());
+    std::string buffer(kBufferSize, '\0');
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(in);
+            throw FileErrorFor("Impossibile leggere il file", from, error);
+        }
+        if (n == 0) break;
+        try {
+            to.WriteAll(std::string_view(buffer.data(), static_cast<size_t>(n)));
+        } catch (...) {
+            ::close(in);
+            throw;
         }
     }
-    if (std::ferror(in)) readError = errno;
-    std::fclose(in);
-    if (std::fclose(out) != 0 && writeError == 0) writeError = errno;
-    if (readError != 0) throw FileErrorFor("Impossibile leggere il file", from, readError);
-    if (writeError != 0) throw FileErrorFor("Impossibile scrivere il file", to, writeError);
+    ::close(in);
 }
 
 }  // namespace platform

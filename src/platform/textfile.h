@@ -1,16 +1,21 @@
 #pragma once
-// 8-bit text files (Windows-1252, CR LF) written by create-or-truncate, and the
-// atomic replacement used for files the host reads back.
+// 8-bit text files (Windows-1252, CR LF) and the atomic replacement used for
+// files the host reads back. Every file is written under a temporary name of
+// ours and renamed over its real name when complete (platform/temp_files.h):
+// a file or link already there is replaced, never written through.
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/temp_files.h"
+
 namespace platform {
 
-// Creates or truncates `path` and writes through a buffer. Text given in UTF-8
-// is stored as Windows-1252. Close() (or the destructor) flushes; a write or
-// close failure throws FileError naming the file.
+// Writes `path` anew through a buffer. Text given in UTF-8 is stored as
+// Windows-1252. Close() (or the destructor, when not left by an exception) puts
+// the file in place; a write or close failure throws FileError naming the file
+// and leaves whatever was there before.
 class TextFileWriter {
 public:
     explicit TextFileWriter(const std::string& path);
@@ -24,8 +29,13 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
+    void Flush();
+
     std::string path_;
-    std::FILE* file_ = nullptr;
+    TempFile file_;
+    std::string buffer_;
+    int exceptions_;
+    bool closed_ = false;
 };
 
 // Reads a whole file as bytes; throws FileError naming the file.
@@ -43,18 +53,16 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::string path);
-    ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     void Write(std::string_view bytes);
     void Commit();
-    const std::string& TempPath() const { return tempPath_; }
+    const std::string& TempPath() const { return file_.Path(); }
 
 private:
     std::string path_;
-    std::string tempPath_;
-    std::FILE* file_ = nullptr;
+    TempFile file_;
     bool committed_ = false;
 };
 
@@ -62,7 +70,11 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // Removes a file; false when it could not be removed (missing counts as removed).
 bool DeleteFileIfExists(const std::string& path);
-// Copies a file over the destination (create or truncate); throws FileError.
+// Copies a file over the destination (written beside it and renamed, so the
+// destination holds the old or the new file, never part of one); throws FileError.
 void CopyFileOver(const std::string& from, const std::string& to);
+// Copies a file into `to`, which gets the permissions of its target (or of a
+// new file); the caller commits it. Throws FileError.
+void CopyFileInto(const std::string& from, TempFile& to);
 
 }  // namespace platform

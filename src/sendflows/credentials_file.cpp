@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/encoding.h"
+#include "platform/temp_files.h"
 #include "platform/textfile.h"
 
 namespace sendflows {
@@ -28,16 +29,6 @@ struct Fd {
         if (fd >= 0) close(fd);
     }
 };
-
-bool WriteAllFd(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
 
 // Creates the folder (and missing parents) and makes sure only its owner can enter it.
 void PrepareKeyFolder(const std::string& folder) {
@@ -78,16 +69,17 @@ std::string LoadOrCreateKey() {
     std::string key(kKeySize, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeySize) != 1)
         throw CredentialsError("Impossibile creare la chiave delle credenziali");
-    std::string temp = path + ".XXXXXX";
-    Fd fd(mkstemp(temp.data()));  // mode 0600
-    if (fd.fd < 0 || !WriteAllFd(fd.fd, key) || fsync(fd.fd) != 0) {
-        if (fd.fd >= 0) unlink(temp.c_str());
-        throw CredentialsError("Impossibile scrivere la chiave delle credenziali: " + path);
+    int linked = -1;
+    try {
+        platform::TempFile temp(path);  // mode 0600
+        temp.WriteAll(key);
+        temp.Close(true);
+        // link() keeps a key another run made meanwhile: both runs then use that one.
+        linked = link(temp.Path().c_str(), path.c_str());
+        if (linked != 0 && errno == EEXIST) linked = 0;
+    } catch (const platform::FileError&) {
     }
-    // link() keeps a key another run made meanwhile: both runs then use that one.
-    int linked = link(temp.c_str(), path.c_str());
-    unlink(temp.c_str());
-    if (linked != 0 && errno != EEXIST) throw CredentialsError("Impossibile scrivere la chiave delle credenziali: " + path);
+    if (linked != 0) throw CredentialsError("Impossibile scrivere la chiave delle credenziali: " + path);
     return ReadKey(path).value();
 }
 
@@ -208,16 +200,11 @@ std::optional<Credentials> ReadCredentialsFile(const std::string& path) {
 void WriteCredentialsFile(const std::string& path, const Credentials& credentials) {
     std::string text = platform::Utf8ToCp1252(credentials.userName) + "\r\n" +
                        SealPassword(credentials.password, credentials.userName) + "\r\n";
-    std::string temp = path + ".XXXXXX";
-    Fd fd(mkstemp(temp.data()));  // created with mode 0600
-    bool written = fd.fd >= 0 && WriteAllFd(fd.fd, text) && fsync(fd.fd) == 0;
-    if (written) {
-        close(fd.fd);
-        fd.fd = -1;
-        written = rename(temp.c_str(), path.c_str()) == 0;
-    }
-    if (!written) {
-        unlink(temp.c_str());
+    try {
+        platform::TempFile file(path);  // created with mode 0600, whatever was there
+        file.WriteAll(text);
+        file.Commit(true);
+    } catch (const platform::FileError&) {
         throw CredentialsError("Impossibile scrivere il file delle credenziali: " + path);
     }
 }

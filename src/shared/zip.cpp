@@ -9,10 +9,13 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "platform/paths.h"
+#include "platform/temp_files.h"
 #include "platform/textfile.h"
+#include "shared/zip_errors.h"
 #include "shared/zip_directory.h"
 #include "shared/zip_file_source.h"
 #include "shared/zip_member_names.h"
@@ -28,23 +31,23 @@ namespace shared {
 namespace {
 
 constexpr zip_uint32_t kDeflateLevel = 1;  // zlib's best speed
+// Smallest change of libzip's overall fraction that it reports.
+constexpr double kProgressPrecision = 0.0001;
 
 // A libzip archive handle that is discarded (the file left untouched) unless
 // it was closed successfully.
 class LibzipArchive {
 public:
-    LibzipArchive(const std::string& path, int flags) {
+    // `shownName` names the archive in messages.
+    LibzipArchive(const std::string& path, int flags, const std::string& shownName) {
         int code = 0;
         archive_ = zip_open(path.c_str(), flags, &code);
         if (!archive_) {
+            const int systemCode = errno;
             if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS) {
-                throw ZipException(zipmsg::Format(zipmsg::kNotAValidZip, path));
+                throw ZipException(zipmsg::Format(zipmsg::kNotAValidZip, shownName));
             }
-            zip_error_t error;
-            zip_error_init_with_code(&error, code);
-            const std::string reason = zip_error_strerror(&error);
-            zip_error_fini(&error);
-            throw ZipException(zipmsg::Format(zipmsg::kCannotOpenArchive, path, reason));
+            throw ZipException(zipmsg::Format(zipmsg::kCannotOpenArchive, shownName, ZipErrorText(code, systemCode)));
         }
     }
     ~LibzipArchive() {
@@ -64,7 +67,7 @@ public:
         }
         return zip_error_code_zip(zip_get_error(archive_));
     }
-    std::string ErrorText() const { return zip_strerror(archive_); }
+    std::string ErrorText() const { return ZipErrorText(zip_get_error(archive_)); }
 
     // Names of the members not deleted, in the order they are written.
     std::vector<std::string> MemberNames() const {
@@ -105,83 +108,97 @@ bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
     return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-// A temporary file beside the member's place, removed unless renamed into it.
-class PendingFile {
-public:
-    explicit PendingFile(const fs::path& target) : target_(target), temp_(target.string() + ".zzzXXXXXX") {
-        fd_ = ::mkstemp(temp_.data());
-        created_ = fd_ >= 0;
-    }
-    ~PendingFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (created_ && !committed_) ::unlink(temp_.c_str());
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-
-    bool IsOpen() const { return fd_ >= 0; }
-    bool Write(const char* data, size_t size) {
-        while (size > 0) {
-            const ssize_t n = ::write(fd_, data, size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            data += n;
-            size -= static_cast<size_t>(n);
+// The members libzip will write, in its order, weighed for the progress bar:
+// a new file by its length, a member copied over by its compressed length.
+void WeighMembers(zip_t* archive, const std::map<zip_uint64_t, size_t>& sourceOfIndex, AddProgressState& state) {
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        if (!zip_get_name(archive, index, 0)) continue;  // deleted
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        const auto source = sourceOfIndex.find(index);
+        uint64_t weight = 0;
+        if (source != sourceOfIndex.end()) {
+            state.sourceMember[source->second] = state.weights.size();
+            if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) weight = stat.size;
+        } else if (zip_stat_index(archive, index, ZIP_FL_UNCHANGED, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_SIZE)) {
+            weight = stat.comp_size;
         }
-        return true;
+        state.weights.push_back(weight + 1);  // an empty member still takes a step
     }
-    // Gives the file ordinary permissions and the member's time, closes it
-    // and renames it to the member's name.
-    bool Commit(std::optional<time_t> modified) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd_, 0666 & ~mask);
-        if (modified) {
-            const timespec times[2] = {{*modified, 0}, {*modified, 0}};
-            ::futimens(fd_, times);
-        }
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) return false;
-        if (::rename(temp_.c_str(), target_.c_str()) != 0) return false;
-        committed_ = true;
-        return true;
-    }
+}
 
-private:
-    fs::path target_;
-    std::string temp_;
-    int fd_ = -1;
-    bool created_ = false;
-    bool committed_ = false;
+// libzip's progress during the close, turned into the bar's position.
+void OnAddProgress(zip_t*, double fraction, void* data) {
+    auto* state = static_cast<AddProgressState*>(data);
+    try {
+        state->ArchiveProgress(fraction);
+    } catch (...) {
+        if (!state->failure) state->failure = std::current_exception();
+    }
+}
+
+// "16 MB" for a limit in whole megabytes, else the bytes.
+std::string SizeText(uint64_t bytes) {
+    constexpr uint64_t kMega = 1024 * 1024;
+    return bytes % kMega == 0 ? std::to_string(bytes / kMega) + " MB" : std::to_string(bytes) + " byte";
+}
+
+// The bar of an extraction follows the bytes written of all the members to extract.
+struct ExtractProgress {
+    ZipProgress& window;
+    uint64_t total = 0;
+    uint64_t done = 0;
+    void Advance(uint64_t bytes) {
+        done += bytes;
+        if (total > 0) window.SetFraction(std::min(1.0, static_cast<double>(done) / static_cast<double>(total)));
+    }
 };
 
-// Writes one member to `target`; false when the user cancelled (nothing is
-// left under the member's name then).
+// Writes one member to `target`, beside its place first and renamed when
+// whole; false when the user cancelled (nothing is left under the member's
+// name then). A member larger than `limit`, as declared or as it inflates,
+// stops the extraction with an error.
 bool ExtractMember(zip_t* archive, zip_uint64_t index, const std::string& memberName, const fs::path& target,
-                   ZipProgress& progress) {
+                   uint64_t limit, ExtractProgress& progress) {
     const auto fail = [&](const std::string& reason) -> bool {
         throw ZipException(zipmsg::Format(zipmsg::kCannotExtractMember, memberName, reason));
+    };
+    const auto tooLarge = [&]() -> bool {
+        throw ZipException(zipmsg::Format(zipmsg::kMemberTooLarge, memberName, SizeText(limit)));
     };
     zip_stat_t stat;
     zip_stat_init(&stat);
     std::optional<time_t> modified;
-    if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME)) modified = stat.mtime;
+    if (zip_stat_index(archive, index, 0, &stat) == 0) {
+        if (stat.valid & ZIP_STAT_MTIME) modified = stat.mtime;
+        if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limit) return tooLarge();
+    }
 
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> member(zip_fopen_index(archive, index, 0), &zip_fclose);
-    if (!member) return fail(zip_strerror(archive));
-    PendingFile file(target);
-    if (!file.IsOpen()) return fail(std::strerror(errno));
+    if (!member) return fail(ZipErrorText(zip_get_error(archive)));
+    platform::TempFile file(target.string());
+    file.KeepModeOf(target.string());
 
     std::vector<char> buffer(64 * 1024);
+    uint64_t produced = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(member.get(), buffer.data(), buffer.size());
-        if (n < 0) return fail(zip_file_strerror(member.get()));
+        if (n < 0) return fail(ZipErrorText(zip_file_get_error(member.get())));
         if (n == 0) break;
-        if (!file.Write(buffer.data(), static_cast<size_t>(n))) return fail(std::strerror(errno));
-        if (progress.CancelRequested()) return false;
+        produced += static_cast<uint64_t>(n);
+        // The declared size may lie: the bytes actually produced count.
+        if (produced > limit) return tooLarge();
+        file.WriteAll(std::string_view(buffer.data(), static_cast<size_t>(n)));
+        progress.Advance(static_cast<uint64_t>(n));
+        if (progress.window.CancelRequested()) return false;
     }
-    if (!file.Commit(modified)) return fail(std::strerror(errno));
+    if (modified) {
+        const timespec times[2] = {{*modified, 0}, {*modified, 0}};
+        ::futimens(file.Fd(), times);
+    }
+    file.Commit(false);
     return true;
 }
 
@@ -191,12 +208,13 @@ TZip::TZip(platform::Ui& ui) : ui_(ui) {}
 
 TZip::~TZip() = default;
 
-void TZip::SetZipFileName(const std::string& path) {
+void TZip::SetZipFileName(const std::string& path, const std::string& shownAs) {
     comment_.clear();
     end_ = TEOCHInfo{};
     thisDisk_ = 0;
     contents_.clear();
     zipFileName_ = path;
+    shownName_ = shownAs.empty() ? path : shownAs;
     if (path.empty()) return;
 
     // The folder stands for the drive the component used to check.
@@ -261,7 +279,8 @@ int TZip::Add() {
     ZipProgress progress(ui_, showProgressDialog_);
     AddProgressState state;  // outlives the archive handle, whose sources use it
     state.window = &progress;
-    LibzipArchive archive(zipFileName_, 0);
+    LibzipArchive archive(zipFileName_, 0, shownName_);
+    std::map<zip_uint64_t, size_t> sourceOfIndex;  // new member -> its file source's number
     for (const std::string& file : files) {
         const std::string path = AbsoluteName(platform::CurrentDir(), file);
         if (!fs::is_regular_file(path, ec)) throw ZipException(zipmsg::Format(zipmsg::kFileToAddMissing, path));
@@ -281,9 +300,12 @@ int TZip::Add() {
         // and packing is most of an export's time on a large school.
         zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
                                  kDeflateLevel);
+        sourceOfIndex[static_cast<zip_uint64_t>(index)] = state.sourceMember.size() - 1;
     }
+    WeighMembers(archive.get(), sourceOfIndex, state);
 
     zip_register_cancel_callback_with_state(archive.get(), OnAddCancelCheck, nullptr, &state);
+    zip_register_progress_callback_with_state(archive.get(), kProgressPrecision, OnAddProgress, nullptr, &state);
     const int code = archive.Close();
     if (state.failure) std::rethrow_exception(state.failure);
     if (code != 0 && state.cancelRequested) {
@@ -291,7 +313,7 @@ int TZip::Add() {
         cancelled_ = true;
         return 0;
     }
-    if (code != 0) throw ZipException(zipmsg::Format(zipmsg::kCannotWriteArchive, zipFileName_, archive.ErrorText()));
+    if (code != 0) throw ZipException(zipmsg::Format(zipmsg::kCannotWriteArchive, shownName_, archive.ErrorText()));
     ReadDirectory();
     return static_cast<int>(files.size());
 }
@@ -302,7 +324,7 @@ int TZip::Delete() {
     fileList_.clear();
     cancelled_ = false;
 
-    LibzipArchive archive(zipFileName_, 0);
+    LibzipArchive archive(zipFileName_, 0, shownName_);
     const int deleted = archive.DeleteMembers([&](std::string_view member) {
         for (const std::string& name : listed) {
             if (ListedNameSelectsMember(name, member)) return true;
@@ -315,7 +337,7 @@ int TZip::Delete() {
         // the empty archive instead, as it creates one on opening.
         platform::ReplaceFileAtomically(zipFileName_, EmptyArchiveBytes());
     } else if (archive.Close() != 0) {
-        throw ZipException(zipmsg::Format(zipmsg::kCannotWriteArchive, zipFileName_, archive.ErrorText()));
+        throw ZipException(zipmsg::Format(zipmsg::kCannotWriteArchive, shownName_, archive.ErrorText()));
     }
     ReadDirectory();
     return deleted;
@@ -338,10 +360,16 @@ int TZip::Extract() {
     destination = AddTrailingBackslash(destination);
     platform::SetCurrentDir(destination);
 
-    LibzipArchive archive(zipFileName_, ZIP_RDONLY);
-    ZipProgress progress(ui_, showProgressDialog_);
+    LibzipArchive archive(zipFileName_, ZIP_RDONLY, shownName_);
+    ZipProgress window(ui_, showProgressDialog_);
+    struct Planned {
+        zip_uint64_t index;
+        std::string name;
+        ExtractTarget target;
+    };
+    std::vector<Planned> plan;
+    ExtractProgress progress{window};
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    int written = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         const char* rawName = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
@@ -353,26 +381,33 @@ int TZip::Extract() {
         }
         // A link could point anywhere: it is never recreated.
         if (IsSymbolicLink(archive.get(), index)) continue;
-        const std::optional<ExtractTarget> target = SafeExtractTarget(name);
+        std::optional<ExtractTarget> target = SafeExtractTarget(name);
         if (!target) continue;
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (!target->isFolder && zip_stat_index(archive.get(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+            progress.total += std::min<uint64_t>(stat.size, memberSizeLimit_);
+        plan.push_back({index, name, std::move(*target)});
+    }
 
-        progress.ShowFile(name);
-        progress.SetFraction(static_cast<double>(i) / static_cast<double>(count));
-        const fs::path place = fs::path(destination) / target->relativePath;
-        fs::create_directories(target->isFolder ? place : place.parent_path(), ec);
-        if (ec) throw ZipException(zipmsg::Format(zipmsg::kCannotExtractMember, name, ec.message()));
-        if (target->isFolder) continue;
-        if (!ExtractMember(archive.get(), index, name, place, progress)) {
+    int written = 0;
+    for (const Planned& member : plan) {
+        window.ShowFile(member.name);
+        const fs::path place = fs::path(destination) / member.target.relativePath;
+        fs::create_directories(member.target.isFolder ? place : place.parent_path(), ec);
+        if (ec) throw ZipException(zipmsg::Format(zipmsg::kCannotExtractMember, member.name, platform::SystemErrorText(ec.value())));
+        if (member.target.isFolder) continue;
+        if (!ExtractMember(archive.get(), member.index, member.name, place, memberSizeLimit_, progress)) {
             cancelled_ = true;
             break;
         }
         ++written;
-        if (progress.CancelRequested()) {
+        if (window.CancelRequested()) {
             cancelled_ = true;
             break;
         }
     }
-    progress.SetFraction(1.0);
+    window.SetFraction(1.0);
     return written;
 }
 

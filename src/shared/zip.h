@@ -16,6 +16,12 @@ public:
     using platform::AppError::AppError;
 };
 
+// The largest member Extract writes unless the caller sets a limit fitting
+// the member it expects. The exporters' members are flow and order texts of
+// a few megabytes at most; the limit stops an archive made to inflate without
+// end (a "zip bomb") before it fills the disk.
+inline constexpr uint64_t kDefaultMemberSizeLimit = uint64_t{1024} * 1024 * 1024;
+
 // One member, as its central file header describes it.
 struct TFileInfo {
     std::string FileName;  // as stored, "/" shown as "\"
@@ -57,8 +63,10 @@ public:
 
     // Opens the archive, creating the 22-byte empty archive when the file does
     // not exist, and reads its directory. Throws ZipException with the
-    // component's texts. An empty name closes the archive.
-    void SetZipFileName(const std::string& path);
+    // component's texts. An empty name closes the archive. Messages name the
+    // archive `shownAs` when given: the archive the person knows, when the
+    // component works on a copy of it.
+    void SetZipFileName(const std::string& path, const std::string& shownAs = {});
     const std::string& ZipFileName() const { return zipFileName_; }
 
     // Files to add, or members to delete or extract, for the next operation;
@@ -72,6 +80,9 @@ public:
     void SetRootDir(std::string dir) { rootDir_ = std::move(dir); }
     const std::string& RootDir() const { return rootDir_; }
     void SetShowProgressDialog(bool show) { showProgressDialog_ = show; }
+    // Extract refuses a member larger than this, whether its header says so or
+    // it inflates to more: ZipException naming the member, nothing left of it.
+    void SetMemberSizeLimit(uint64_t bytes) { memberSizeLimit_ = bytes; }
     bool ShowProgressDialog() const { return showProgressDialog_; }
 
     const std::vector<TFileInfo>& Contents() const { return contents_; }
@@ -94,7 +105,8 @@ public:
     // folder. A member name that would land outside the destination is written
     // under its bare name inside it; symbolic links are never extracted. Each
     // member is written beside its place and renamed, so no half-written file
-    // ever carries its name. Returns the number of members written.
+    // ever carries its name; the progress window follows the bytes written.
+    // Returns the number of members written.
     int Extract();
 
 private:
@@ -105,10 +117,12 @@ private:
 
     platform::Ui& ui_;
     std::string zipFileName_;
+    std::string shownName_;
     std::vector<std::string> fileList_;
     std::string extractDir_;
     std::string rootDir_;
     bool showProgressDialog_ = true;
+    uint64_t memberSizeLimit_ = kDefaultMemberSizeLimit;
     bool cancelled_ = false;
     int thisDisk_ = 0;
     TEOCHInfo end_;

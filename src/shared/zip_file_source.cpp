@@ -12,8 +12,13 @@ namespace {
 class ProgressFileSource {
 public:
     ProgressFileSource(std::string path, std::string memberName, uint64_t size, time_t modified,
-                       AddProgressState& state)
-        : path_(std::move(path)), memberName_(std::move(memberName)), size_(size), modified_(modified), state_(state) {
+                       AddProgressState& state, size_t number)
+        : path_(std::move(path)),
+          memberName_(std::move(memberName)),
+          size_(size),
+          modified_(modified),
+          state_(state),
+          number_(number) {
         zip_error_init(&error_);
     }
     ~ProgressFileSource() {
@@ -34,6 +39,7 @@ private:
                 if (state_.window) state_.window->ShowFile(memberName_);
                 if (state_.ShouldStop()) return Fail(ZIP_ER_CANCELLED, 0);
                 file_ = std::fopen(path_.c_str(), "rb");
+                done_ = 0;
                 return file_ ? 0 : Fail(ZIP_ER_OPEN, errno);
             case ZIP_SOURCE_READ: return Read(static_cast<char*>(data), length);
             case ZIP_SOURCE_CLOSE:
@@ -61,11 +67,9 @@ private:
     zip_int64_t Read(char* buffer, zip_uint64_t length) {
         const size_t n = std::fread(buffer, 1, length, file_);
         if (n < length && std::ferror(file_)) return Fail(ZIP_ER_READ, errno);
-        state_.doneBytes += n;
+        done_ += n;
         state_.bytesSinceCheck += n;
-        if (state_.window && state_.totalBytes > 0) {
-            state_.window->SetFraction(static_cast<double>(state_.doneBytes) / static_cast<double>(state_.totalBytes));
-        }
+        state_.SourceProgress(number_, done_, size_);
         if (state_.bytesSinceCheck >= kCancelCheckBytes) {
             state_.bytesSinceCheck = 0;
             if (state_.ShouldStop()) return Fail(ZIP_ER_CANCELLED, 0);
@@ -83,6 +87,8 @@ private:
     uint64_t size_;
     time_t modified_;
     AddProgressState& state_;
+    size_t number_;
+    uint64_t done_ = 0;
     std::FILE* file_ = nullptr;
     zip_error_t error_;
 };
@@ -96,10 +102,11 @@ zip_source_t* CreateProgressFileSource(zip_t* archive, const std::string& path, 
         zip_error_set(zip_get_error(archive), ZIP_ER_OPEN, errno);
         return nullptr;
     }
-    auto* source = new ProgressFileSource(path, memberName, static_cast<uint64_t>(st.st_size), st.st_mtime, state);
+    auto* source = new ProgressFileSource(path, memberName, static_cast<uint64_t>(st.st_size), st.st_mtime, state,
+                                          state.sourceMember.size());
     zip_source_t* created = zip_source_function(archive, ProgressFileSource::Callback, source);
     if (!created) delete source;
-    state.totalBytes += static_cast<uint64_t>(st.st_size);
+    else state.sourceMember.push_back(0);
     return created;
 }
 

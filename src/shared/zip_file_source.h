@@ -14,6 +14,8 @@ namespace shared {
 // The source reads `path` when libzip writes the archive; the member gets the
 // file's size and modification time. `state` must outlive the archive
 // handle. nullptr with the archive's error set when the file cannot be stat'ed.
+// Each source created gets the next number of state.sourceMember, where the
+// caller records the member it becomes once every file is added.
 zip_source_t* CreateProgressFileSource(zip_t* archive, const std::string& path, const std::string& memberName,
                                        AddProgressState& state);
 

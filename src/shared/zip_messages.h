@@ -28,6 +28,8 @@ inline constexpr std::string_view kFileToAddMissing =
     "Impossibile aggiungere all'archivio il file \"%s\":\nil file non esiste.";
 inline constexpr std::string_view kCannotAddFile = "Impossibile aggiungere all'archivio il file \"%s\":\n%s";
 inline constexpr std::string_view kCannotExtractMember = "Impossibile estrarre \"%s\":\n%s";
+inline constexpr std::string_view kMemberTooLarge =
+    "Impossibile estrarre \"%s\":\nil file supera la dimensione massima ammessa (%s): l'archivio non \xC3\xA8 valido.";
 inline constexpr std::string_view kCannotReadArchive = "Impossibile leggere l'archivio \"%s\":\n%s";
 
 // Replaces each "%s" of `pattern` in turn with the next argument.

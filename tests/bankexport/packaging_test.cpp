@@ -2,8 +2,15 @@
 // copies into the destination folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+
 #include "bank_test_support.h"
 #include "bankexport/packaging.h"
+#include "platform/errors.h"
+#include "platform/paths.h"
+#include "platform/temp_files.h"
+#include "support/file_faults.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -61,6 +68,96 @@ TEST_F(PackagingTest, CopyModesCopyEveryFileOverwriting) {
     EXPECT_EQ(ui.Statuses().front(),
               "Creazione pacchetto \"Tracciato MIUR con IBAN e tracciabilita'\" in corso...");
     EXPECT_EQ(bank_test::BankFolder::FilesIn(temp.File("dest")).size(), 2u);
+}
+
+// --- a failed delivery leaves the destination as it was ----------------------
+
+// The destination of every mode holds an earlier delivery: the mode's archive,
+// or earlier copies of the two files.
+class FailedDeliveryTest : public PackagingTest {
+protected:
+    std::map<std::string, std::string> PlantEarlier(const BankMode& mode) {
+        std::map<std::string, std::string> earlier;
+        if (mode.delivery == Delivery::CopyToFolder) {
+            earlier["ReMa0001.txt"] = "copia precedente 1";
+            earlier["ReMa0002.txt"] = "copia precedente 2";
+        } else {
+            earlier[std::string(mode.archiveName)] = "archivio precedente";
+        }
+        earlier["appunti.txt"] = "dell'utente";
+        for (const auto& [name, bytes] : earlier) temp.Write("dest/" + name, bytes);
+        return earlier;
+    }
+    std::map<std::string, std::string> DestContents() const {
+        std::map<std::string, std::string> contents;
+        for (const std::string& name : test_support::NamesIn(temp.File("dest"))) contents[name] = temp.Read("dest/" + name);
+        return contents;
+    }
+};
+
+TEST_F(FailedDeliveryTest, AFullDiskInAnyModeLeavesTheEarlierDelivery) {
+    // Order files large enough to fill the "disk" while they are delivered.
+    std::string orders;
+    for (int i = 0; orders.size() < 300000; ++i) orders += "ordine " + std::to_string(i * 2654435761u) + "\r\n";
+    temp.Write("work/ReMa0001.txt", orders);
+    temp.Write("work/ReMa0002.txt", orders);
+    for (int number = 1; number <= 14; ++number) {
+        const BankMode& mode = *FindBankMode(std::to_string(number));
+        SCOPED_TRACE("mode " + std::to_string(number));
+        std::filesystem::remove_all(temp.File("dest"));
+        temp.MakeDir("dest");
+        const auto earlier = PlantEarlier(mode);
+        {
+            test_support::ScopedFileSizeLimit full(50000);
+            EXPECT_THROW(DeliverFiles(mode, {"ReMa0001.txt", "ReMa0002.txt"}, Dest(), ui), platform::AppError);
+        }
+        EXPECT_EQ(DestContents(), earlier);
+    }
+}
+
+TEST_F(FailedDeliveryTest, ACancelledOrRefusedArchiveKeepsTheEarlierOne) {
+    for (const char* number : {"1", "2", "7", "11"}) {
+        SCOPED_TRACE(number);
+        const BankMode& mode = *FindBankMode(number);
+        ASSERT_EQ(mode.delivery, Delivery::Zip);
+        std::filesystem::remove_all(temp.File("dest"));
+        temp.MakeDir("dest");
+        const auto earlier = PlantEarlier(mode);
+        test_support::ScriptedUi cancelling;
+        cancelling.CancelProgressAfter(0);
+        EXPECT_FALSE(DeliverFiles(mode, {"ReMa0001.txt", "ReMa0002.txt"}, Dest(), cancelling));
+        EXPECT_EQ(DestContents(), earlier);
+        EXPECT_THROW(DeliverFiles(mode, {"ReMa0001.txt", "manca.txt"}, Dest(), ui), platform::AppError);
+        EXPECT_EQ(DestContents(), earlier);
+    }
+}
+
+TEST_F(FailedDeliveryTest, ACopyThatCannotBePutInPlaceBringsBackTheFilesBeforeIt) {
+    const BankMode& mode = *FindBankMode("14");
+    ASSERT_EQ(mode.delivery, Delivery::CopyToFolder);
+    temp.Write("dest/ReMa0001.txt", "copia precedente 1");
+    temp.MakeDir("dest/ReMa0002.txt");  // a folder where the second copy goes
+    EXPECT_THROW(DeliverFiles(mode, {"ReMa0001.txt", "ReMa0002.txt"}, Dest(), ui), platform::FileError);
+    EXPECT_EQ(temp.Read("dest/ReMa0001.txt"), "copia precedente 1");
+    EXPECT_EQ(test_support::NamesIn(temp.File("dest")), (std::vector<std::string>{"ReMa0001.txt", "ReMa0002.txt"}));
+}
+
+TEST_F(FailedDeliveryTest, WhatAKilledDeliveryLeftIsRemovedByTheNextOne) {
+    const pid_t killed = test_support::EndedProcessId();
+    for (const char* number : {"2", "6"}) {
+        SCOPED_TRACE(number);
+        // A run sweeps a folder once: each case delivers into a folder of its own.
+        const std::string dest = temp.MakeDir(std::string("dest") + number) + "/";
+        const BankMode& mode = *FindBankMode(number);
+        const std::string target = mode.delivery == Delivery::Zip ? std::string(mode.archiveName) : "ReMa0001.txt";
+        const std::string leftover = test_support::TempNameFor(dest + target, killed);
+        temp.Write(std::string("dest") + number + "/" + platform::ExtractFileName(leftover), "half of a delivery");
+        temp.Write(std::string("dest") + number + "/" + target + ".qrmn1i", "not ours");
+        ASSERT_TRUE(DeliverFiles(mode, {"ReMa0001.txt", "ReMa0002.txt"}, dest, ui));
+        EXPECT_FALSE(std::filesystem::exists(leftover));
+        EXPECT_TRUE(std::filesystem::exists(dest + target + ".qrmn1i"));
+        for (const std::string& name : test_support::NamesIn(dest)) EXPECT_FALSE(platform::IsOurTempFileName(name)) << name;
+    }
 }
 
 }  // namespace

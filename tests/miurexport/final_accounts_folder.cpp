@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "support/file_faults.h"
+
 namespace mx_test {
 namespace {
 
@@ -115,13 +117,7 @@ void BuildArchive(const std::string& path, const std::vector<std::pair<std::stri
     }
 }
 
-std::vector<std::string> FolderEntries(const std::string& path) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+std::vector<std::string> FolderEntries(const std::string& path) { return test_support::NamesIn(path); }
 
 std::vector<std::string> RecordFields(const std::string& line) {
     std::vector<std::string> fields;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "final_accounts_folder.h"
+#include "support/file_faults.h"
 #include "support/temp_dir.h"
 #include "work_folder.h"
 
@@ -146,6 +147,75 @@ TEST_F(StaffCostRegeneration, AFileThatIsNoArchiveIsReportedAndKept) {
     EXPECT_NE(run.err.find("is not a valid Zip file."), std::string::npos) << run.err;
     EXPECT_EQ(box.Read("vidcons2011.zip"), "not an archive");
     EXPECT_EQ(FolderEntries(box.Path()), (std::vector<std::string>{"vidcons2011.zip"}));
+}
+
+// --- hostile archives and folders ------------------------------------------
+
+TEST_F(StaffCostRegeneration, AMissingArchiveIsAnErrorThatCreatesNothing) {
+    work.SetModelM(ModelMPacket({{"6", "ALTRI EMOLUMENTI", "3", "1", "0", "0", "0", "0"}}));
+    const auto run = RunStaffCostRegeneration(work.Path(), box.File("vidcons2011.zip"));
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("L'archivio \"" + box.File("vidcons2011.zip") + "\" non esiste"), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(FolderEntries(box.Path()).empty());
+}
+
+TEST_F(StaffCostRegeneration, AReadOnlyArchiveIsRefusedByItsNameAndItsFolderKept) {
+    const std::string archive = box.File("vidcons2009.zip");
+    BuildArchive(archive, {{"c_sdcont.txt", "X|X|2009|1|\r\n"}, {"c_modm.txt", "vecchio"}});
+    fs::permissions(archive, fs::perms::owner_read | fs::perms::group_read);
+    const std::string bytes = box.Read("vidcons2009.zip");
+    work.SetModelM(ModelMPacket({{"6", "ALTRI EMOLUMENTI", "3", "1", "0", "0", "0", "0"}}));
+    const auto run = RunStaffCostRegeneration(work.Path(), archive);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("L'archivio \"" + archive + "\" \xC3\xA8 in sola lettura"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("kvtmp"), std::string::npos) << run.err;
+    EXPECT_EQ(box.Read("vidcons2009.zip"), bytes);
+    EXPECT_EQ(FolderEntries(box.Path()), (std::vector<std::string>{"vidcons2009.zip"}));
+}
+
+TEST_F(StaffCostRegeneration, APlantedLinkBesideTheArchiveIsReplacedNotWrittenThrough) {
+    const std::string archive = box.File("vidcons2009.zip");
+    BuildArchive(archive, {{"c_sdcont.txt", "X|X|2009|1|\r\n"}, {"c_modm.txt", "vecchio"}});
+    test_support::TempDir elsewhere;
+    const std::string modmVictim = elsewhere.Write("modm-victim.txt", "da non toccare");
+    const std::string sdcontVictim = elsewhere.Write("sdcont-victim.txt", "nemmeno questo");
+    fs::create_symlink(modmVictim, box.File("c_modm.txt"));
+    fs::create_symlink(sdcontVictim, box.File("c_sdcont.txt"));
+    work.SetModelM(ModelMPacket({{"6", "ALTRI EMOLUMENTI", "3", "1", "0", "0", "0", "0"}}));
+    const auto run = RunStaffCostRegeneration(work.Path(), archive);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(elsewhere.Read("modm-victim.txt"), "da non toccare");
+    EXPECT_EQ(elsewhere.Read("sdcont-victim.txt"), "nemmeno questo");
+    EXPECT_TRUE(ArchiveMember(archive, "c_modm.txt").starts_with("X|X|2009|1|2009-06|04|3|"));
+    EXPECT_EQ(FolderEntries(box.Path()), (std::vector<std::string>{"vidcons2009.zip"}));
+}
+
+TEST_F(StaffCostRegeneration, ASummaryThatInflatesWithoutEndIsRefused) {
+    // c_sdcont.txt is a short text; this one inflates to 40 MB from a few kilobytes.
+    const std::string archive = box.File("vidcons2009.zip");
+    BuildArchive(archive, {{"c_sdcont.txt", "X|X|2009|1|\r\n" + std::string(40 * 1024 * 1024, ' ')}});
+    const std::string bytes = box.Read("vidcons2009.zip");
+    ASSERT_LT(bytes.size(), 200000u);
+    work.SetModelM(ModelMPacket({{"6", "ALTRI EMOLUMENTI", "3", "1", "0", "0", "0", "0"}}));
+    const auto run = RunStaffCostRegeneration(work.Path(), archive);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("supera la dimensione massima ammessa (16 MB)"), std::string::npos) << run.err;
+    EXPECT_EQ(box.Read("vidcons2009.zip"), bytes);
+    EXPECT_EQ(FolderEntries(box.Path()), (std::vector<std::string>{"vidcons2009.zip"}));
+}
+
+TEST_F(StaffCostRegeneration, WhatAKilledRunLeftBesideTheArchiveIsRemoved) {
+    const std::string archive = box.File("vidcons2009.zip");
+    BuildArchive(archive, {{"c_sdcont.txt", "X|X|2009|1|\r\n"}});
+    const pid_t killed = test_support::EndedProcessId();
+    const std::string leftover = test_support::TempNameFor(archive, killed);
+    box.Write(fs::path(leftover).filename().string(), "half an archive");
+    box.Write("vidcons2009.zip.qrmn1i", "not ours");
+    work.SetModelM(ModelMPacket({{"6", "ALTRI EMOLUMENTI", "3", "1", "0", "0", "0", "0"}}));
+    const auto run = RunStaffCostRegeneration(work.Path(), archive);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(FolderEntries(box.Path()), (std::vector<std::string>{"vidcons2009.zip", "vidcons2009.zip.qrmn1i"}));
 }
 
 }  // namespace

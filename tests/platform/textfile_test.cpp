@@ -51,11 +51,17 @@ TEST(TextFileWriter, DestructorFlushesAndErrorsNameTheFile) {
     }
 }
 
-TEST(TextFileWriter, FullDiskIsReported) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    TextFileWriter writer("/dev/full");
-    writer.WriteLine("x");
-    EXPECT_THROW(writer.Close(), FileError);
+TEST(TextFileWriter, LeftByAnErrorTheFileIsNotWritten) {
+    TempDir dir;
+    dir.Write("ReMa0001.txt", "earlier");
+    try {
+        TextFileWriter writer(dir.File("ReMa0001.txt"));
+        writer.WriteLine("half");
+        throw std::runtime_error("writer failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(dir.Read("ReMa0001.txt"), "earlier");
+    EXPECT_EQ(FilesIn(dir.Path()), 1u);
 }
 
 TEST(SplitLines, AnyLineEndAndNoExtraLastLine) {

@@ -8,12 +8,16 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <cerrno>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "shared/zip_errors.h"
 #include "shared/zip_member_names.h"
 #include "shared/zip_paths.h"
+#include "support/file_faults.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -588,6 +592,140 @@ TEST_F(ZipTest, CancelledExtractStopsAndLeavesNoPartialFile) {
     EXPECT_EQ(zip.Extract(), 0);
     EXPECT_TRUE(zip.Cancelled());
     EXPECT_TRUE(fs::is_empty(dest));
+}
+
+// --- hostile archives, faults, progress -------------------------------------
+
+// Lays the little-endian 32-bit value at `at` of the central directory entry of
+// the first member (its uncompressed size is at 24).
+void PatchCentralUncompressedSize(std::string& bytes, uint32_t size) {
+    const size_t central = bytes.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(central, std::string::npos);
+    PutLe32(bytes, central + 24, size);
+}
+
+TEST_F(ZipTest, AMemberOverTheLimitIsNotExtracted) {
+    // 3 MB of zeros deflate to a few kilobytes: a small bomb.
+    const std::string inflated(3 * 1024 * 1024, '\0');
+    struct Case {
+        const char* name;
+        bool declaredSmall;  // the header lies about the size
+    };
+    for (const Case& c : {Case{"honest header", false}, Case{"lying header", true}}) {
+        SCOPED_TRACE(c.name);
+        WriteArchive(Archive(), {{"c_sdcont.txt", inflated}});
+        if (c.declaredSmall) {
+            std::string bytes = dir.Read("out.zip");
+            PatchCentralUncompressedSize(bytes, 100);
+            dir.Write("out.zip", bytes);
+        }
+        const std::string dest = dir.MakeDir(std::string("dest-") + (c.declaredSmall ? "lie" : "honest"));
+        auto zip = Open(Archive());
+        zip->SetExtractDir(dest);
+        zip->SetMemberSizeLimit(1024 * 1024);
+        try {
+            zip->Extract();
+            ADD_FAILURE() << "extracted";
+        } catch (const ZipException& e) {
+            EXPECT_THAT(e.what(), HasSubstr("c_sdcont.txt"));
+            EXPECT_THAT(e.what(), HasSubstr("supera la dimensione massima ammessa (1 MB)"));
+        }
+        EXPECT_TRUE(fs::is_empty(dest));
+    }
+}
+
+TEST_F(ZipTest, LibraryErrorsAreItalianWithTheLibrarysTextAfter) {
+    const struct {
+        int zipCode;
+        int systemCode;
+        const char* italian;
+        const char* library;
+    } cases[] = {
+        {ZIP_ER_SEEK, ENOSPC, "spazio su disco esaurito", "(Seek error: No space left on device)"},
+        {ZIP_ER_WRITE, ENOSPC, "spazio su disco esaurito", "(Write error: No space left on device)"},
+        {ZIP_ER_OPEN, EACCES, "accesso negato", "(Can't open file: Permission denied)"},
+        {ZIP_ER_OPEN, ENOENT, "file o cartella inesistente", "(Can't open file: No such file or directory)"},
+        {ZIP_ER_NOENT, 0, "file non trovato", "(No such file)"},
+        {ZIP_ER_READ, EFAULT, "indirizzo non valido", "(Read error: Bad address)"},
+        {ZIP_ER_MEMORY, 0, "memoria insufficiente", "(Malloc failure)"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = shared::ZipErrorText(c.zipCode, c.systemCode);
+        EXPECT_EQ(text.rfind(c.italian, 0), 0u) << text;
+        EXPECT_THAT(text, HasSubstr(c.library));
+    }
+}
+
+TEST_F(ZipTest, AFullDiskWhileAddingKeepsTheArchiveAndSaysSoInItalian) {
+    const std::string kept = dir.Write("primo.txt", "primo");
+    auto zip = Open(Archive());
+    zip->SetFileList({kept});
+    zip->Add();
+    const std::string before = dir.Read("out.zip");
+    std::string noise;
+    for (int i = 0; noise.size() < 600000; ++i) noise += std::to_string(i * 2654435761u) + "|";
+    const std::string big = dir.Write("grande.txt", noise);
+    try {
+        test_support::ScopedFileSizeLimit full(100000);
+        zip->SetFileList({big});
+        zip->Add();
+        ADD_FAILURE() << "added";
+    } catch (const ZipException& e) {
+        EXPECT_THAT(e.what(), HasSubstr("Impossibile aggiornare l'archivio"));
+        EXPECT_THAT(e.what(), HasSubstr("file troppo grande ("));
+    }
+    EXPECT_EQ(dir.Read("out.zip"), before);
+}
+
+// The distinct positions of the bar strictly between `from` and `to`; fails
+// when the bar ever went back.
+size_t StepsBetween(const std::vector<double>& fractions, double from, double to) {
+    std::set<double> steps;
+    for (size_t i = 0; i < fractions.size(); ++i) {
+        if (i > 0) {
+            EXPECT_GE(fractions[i], fractions[i - 1]) << "the bar went back at " << i;
+        }
+        if (fractions[i] > from && fractions[i] < to) steps.insert(fractions[i]);
+    }
+    return steps.size();
+}
+
+TEST_F(ZipTest, TheProgressBarFollowsTheBytesOfALargeMember) {
+    std::string large;
+    for (uint64_t i = 0; large.size() < 4'000'000; ++i) large += "riga " + std::to_string(i * 7919 % 100003) + "\r\n";
+    const std::string small = dir.Write("piccolo.txt", "p");
+    const std::string bigFile = dir.Write("grande.txt", large);
+
+    // A new large file, then a small one: the large one fills most of the bar, step by step.
+    {
+        ScriptedUi watching;
+        TZip zip(watching);
+        zip.SetZipFileName(dir.File("nuovo.zip"));
+        zip.SetFileList({bigFile, small});
+        ASSERT_EQ(zip.Add(), 2);
+        EXPECT_GE(StepsBetween(watching.ProgressFractions(), 0.05, 0.95), 10u);
+    }
+    // A large member already in the archive is copied while a small file is
+    // added: the bar moves while it is copied, instead of jumping to full.
+    WriteArchive(Archive(), {{"grande.txt", large, false, true}});
+    {
+        ScriptedUi watching;
+        TZip zip(watching);
+        zip.SetZipFileName(Archive());
+        zip.SetFileList({small});
+        ASSERT_EQ(zip.Add(), 1);
+        EXPECT_GE(StepsBetween(watching.ProgressFractions(), 0.05, 0.95), 10u);
+    }
+    // Extracting it.
+    {
+        ScriptedUi watching;
+        TZip zip(watching);
+        zip.SetZipFileName(Archive());
+        zip.SetExtractDir(dir.MakeDir("estratti"));
+        ASSERT_EQ(zip.Extract(), 2);
+        EXPECT_GE(StepsBetween(watching.ProgressFractions(), 0.05, 0.95), 10u);
+        EXPECT_EQ(watching.ProgressFractions().back(), 1.0);
+    }
 }
 
 // --- names and paths -------------------------------------------------------

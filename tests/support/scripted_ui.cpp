@@ -16,7 +16,7 @@ class ScriptedUi::ScriptedProgress : public platform::Progress {
 public:
     explicit ScriptedProgress(ScriptedUi& owner) : owner_(owner) {}
     void SetText(const std::string& text) override { owner_.progressTexts_.push_back(text); }
-    void SetFraction(double) override {}
+    void SetFraction(double done) override { owner_.progressFractions_.push_back(done); }
     void Hide() override {}
     void Show() override {}
     bool CancelRequested() override {

@@ -61,6 +61,8 @@ public:
     const std::vector<std::string>& OpenedInEditor() const { return openedInEditor_; }
     const std::vector<std::string>& ProgressTexts() const { return progressTexts_; }
     int ProgressWindowsOpened() const { return progressWindows_; }
+    // Every position the progress bars were set to, in order.
+    const std::vector<double>& ProgressFractions() const { return progressFractions_; }
     // Every call as one line ("INFO: text", "QUESTION: text", "ERROR: text",
     // "STATUS: text", "FOLDER: title", "FILE: title", "INPUT: prompt",
     // "OPEN: path", "EDIT: path", "PROGRESS"), to check their order.
@@ -79,6 +81,7 @@ private:
     std::vector<RecordedMessage> messages_;
     std::vector<std::string> errors_, statuses_, folderTitles_, openedInShell_, openedInEditor_;
     std::vector<std::string> progressTexts_, log_;
+    std::vector<double> progressFractions_;
     std::vector<platform::FileDialogRequest> fileRequests_;
 };
 
