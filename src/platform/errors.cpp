@@ -23,7 +23,6 @@ std::string SystemErrorText(int error) {
         case EXDEV: return "spostamento tra dispositivi diversi non consentito";
         case EBUSY: return "risorsa occupata";
         case EFAULT: return "indirizzo non valido";
-        case EFBIG: return "file troppo grande";
         case ELOOP: return "troppi collegamenti simbolici";
         default: return "errore di sistema " + std::to_string(error);
     }
