@@ -1,6 +1,6 @@
 // The binary form of a data packet, as the files the client-dataset component
-// writes show it (see the layout in the README's dataset section). Where the
-// component leaves a choice to its writer, this one writes:
+// writes show it. Where the component leaves a choice to its writer, this
+// one writes:
 //   - Nested tables: each value is a whole binary packet (4-byte length
 //     prefix); the field property "FIELDDEFS" holds a packet without records
 //     that carries the nested fields even when every value is null.

@@ -180,6 +180,27 @@ TEST_F(ExportDriverTest, AMissingOrderFieldLeavesNoHalfWrittenFile) {
     ExpectNothingWritten();
 }
 
+// An amount that is no number never reaches the bank's file, however the
+// host spelt it: the dataset layer refuses it on load, naming file, field and value.
+TEST_F(ExportDriverTest, ANonFiniteAmountStopsTheExport) {
+    for (const char* amount : {"NaN", "INF", "-Infinity"}) {
+        SCOPED_TRACE(amount);
+        BankFolder nan;
+        nan.AddList(12, TodayPacketDate(), {1}, {});
+        nan.mandati.rows = {Mandato("1", "41")};
+        nan.mandati.rows[0]["IMPORTO"] = amount;
+        const auto run = nan.Run("2", {"--lists", "12", "--id", "1", "--id2", "2"});
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_TRUE(Contains(run.err, "MANDATI.xml")) << run.err;
+        EXPECT_TRUE(Contains(run.err, std::string("valore \"") + amount + "\" non valido per il campo \"IMPORTO\""))
+            << run.err;
+        EXPECT_FALSE(Contains(run.err, "completata")) << run.err;
+        for (const std::string& name : BankFolder::FilesIn(nan.Temp().File("work")))
+            EXPECT_EQ(name.find("ReMa"), std::string::npos) << name;
+        EXPECT_TRUE(nan.DestFiles().empty());
+    }
+}
+
 TEST_F(ExportDriverTest, ALogFolderThatCannotBeMadeStopsTheExport) {
     folder.Temp().Write("bin/var", "a file where the log folder should be");
     const auto run = folder.Run("2", {"--lists", "12", "--id", "1", "--id2", "2"});

@@ -47,6 +47,25 @@ TEST(Cdstool, NestedPacketsAreIndented) {
         << r.out;
 }
 
+TEST(Cdstool, BcdShowsItsScaleAndStructuredFieldsTheirChildren) {
+    test_support::TempDir dir;
+    const std::string path = dir.Write(
+        "paghe.xml",
+        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"PAGA\" fieldtype=\"fixed\" DECIMALS=\"4\" WIDTH=\"19\"/>"
+        "<FIELD attrname=\"Nome\" fieldtype=\"ADT\"><FIELDS><FIELD attrname=\"Cognome\" fieldtype=\"string\" "
+        "WIDTH=\"20\"/><FIELD attrname=\"Iniziale\" fieldtype=\"string\" WIDTH=\"1\"/></FIELDS></FIELD>"
+        "<FIELD attrname=\"ID\" fieldtype=\"i4\"/></FIELDS><PARAMS LCID=\"1040\"/></METADATA><ROWDATA>"
+        "<ROW PAGA=\"-594230.5\" Nome.Cognome=\"Rossi\" ID=\"1\"/></ROWDATA></DATAPACKET>");
+    const auto r = Cdstool({"dump", path});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("  1. PAGA fixed dimensione=19 decimali=4\n  2. Nome ADT\n      1. Cognome string "
+                         "dimensione=20\n      2. Iniziale string dimensione=1\n  3. ID i4\nParametri: LCID=1040\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("[1] PAGA=-594230,5000 | Nome={Cognome=Rossi | Iniziale=<null>} | ID=1\n"), std::string::npos)
+        << r.out;
+}
+
 TEST(Cdstool, ConvertsBothWays) {
     test_support::TempDir dir;
     const std::string sample = SourcePath("samples/datasets/sample.xml");
