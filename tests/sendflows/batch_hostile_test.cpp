@@ -149,6 +149,18 @@ TEST_F(Hostile, NoRoomToRecordTheOutcomeStopsBeforeSending) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
+TEST_F(Hostile, TheConsoleChecksItsEditsBeforeTheCallNamingTheirLabels) {
+    stub_.AddRule(Rule("", "", Answer("{}")));
+    auto result = folder_.Run(stub_, {"TEST", "", folder_.Base(), "", "--set", "edAnnoFin=2022/..",
+                                      "--button", "bu1Liv", "--set", "edScuola=ZZ EE", "--button", "buStatoInvio"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("Il campo \"Anno Fin\" non può entrare nell'indirizzo del servizio: contiene il carattere "
+                              "\"/\" in posizione 5"),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(stub_.Requests().empty());
+}
+
 TEST_F(Hostile, TheConsoleNeverEchoesAValueItRefuses) {
     for (const char* assignment : {"edPassword=Segreta.123", "Segreta.123", "edPasword=Segreta.123"}) {
         auto result = folder_.Run(stub_, {"TEST", "", folder_.Base(), "", "--set", assignment});
