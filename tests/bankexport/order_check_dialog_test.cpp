@@ -124,6 +124,13 @@ TEST(OrderCheckDialog, TheWindowsButtonOpensTheReportOfTheSelectedLists) {
     plain.show();
     EXPECT_FALSE(plain.findChild<QPushButton*>("buControlla")->isVisible());  // the default mode has no records
 
+    // Mode "7" has the widest identifier edits: both buttons must still show their captions.
+    bankexport::TfmExpBancheMain cbi("7", paths);
+    cbi.show();
+    QApplication::processEvents();
+    Picture(cbi, "bankexport-window-mode7");
+    ExpectNothingCut(cbi);
+
     bankexport::TfmExpBancheMain window("2", paths);
     window.show();
     auto* button = window.findChild<QPushButton*>("buControlla");
