@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <iostream>
+#include <optional>
 
 #include "bankexport/export_utils.h"
 #include "platform/batch_ui.h"
@@ -33,6 +35,7 @@ std::vector<char32_t> Characters(std::string_view utf8) {
 }  // namespace
 
 std::vector<std::string> BatchOptionNames() { return {"lists", "id", "id2"}; }
+std::vector<std::string> BatchFlagNames() { return {"check"}; }
 
 std::vector<int> SelectLists(const std::string& listsOption, const std::vector<OfferedList>& offered) {
     std::vector<int> rows;
@@ -68,12 +71,13 @@ std::vector<int> SelectLists(const std::string& listsOption, const std::vector<O
 }
 
 void CheckTypedIdentifier(const std::string& option, const std::string& value, const EditShape& shape,
-                          const std::string& mode) {
+                          const std::string& mode, bool checkCharacters) {
     const std::vector<char32_t> characters = Characters(value);
     if (characters.size() > static_cast<size_t>(shape.maxLength)) {
         throw platform::AppError("--" + option + ": \"" + value + "\" supera i " + std::to_string(shape.maxLength) +
                                  " caratteri del campo \"" + shape.label + "\".");
     }
+    if (!checkCharacters) return;
     for (char32_t character : characters) {
         if (!IdentifierKeyAccepted(mode, character)) {
             throw platform::AppError("--" + option + ": il campo \"" + shape.label +
@@ -91,17 +95,25 @@ int RunBatch(const platform::CommandLine& commandLine, platform::Ui& ui, const s
 
         const IdentifierShape shape = exporter.Shape();
         auto [first, second] = exporter.SavedIdentifiers();
-        if (const auto typed = commandLine.Option("id")) {
-            CheckTypedIdentifier("id", *typed, shape.first, mode);
-            first = *typed;
-        }
-        if (const auto typed = commandLine.Option("id2"); typed && shape.second.visible) {
-            CheckTypedIdentifier("id2", *typed, shape.second, mode);
-            second = *typed;
-        }
+        const std::optional<std::string> typedFirst = commandLine.Option("id");
+        const std::optional<std::string> typedSecond =
+            shape.second.visible ? commandLine.Option("id2") : std::nullopt;
+        if (typedFirst) first = *typedFirst;
+        if (typedSecond) second = *typedSecond;
+        // The export's own blank check comes first: a blank identifier stops
+        // with its message (exit 1), not as characters the edit would refuse.
+        const bool characters = !IdentifiersMissing(exporter.Mode(), first, second);
+        if (typedFirst) CheckTypedIdentifier("id", *typedFirst, shape.first, mode, characters);
+        if (typedSecond) CheckTypedIdentifier("id2", *typedSecond, shape.second, mode, characters);
         std::vector<int> selection;
         if (const auto lists = commandLine.Option("lists")) selection = SelectLists(*lists, exporter.OfferedLists());
 
+        if (commandLine.Flag("check")) {
+            const std::optional<std::vector<CheckFinding>> findings = exporter.CheckOrders(selection, first, second);
+            if (!findings) return platform::kExitStopped;
+            std::cout << FindingsCsv(*findings) << std::flush;
+            return findings->empty() ? platform::kExitDone : platform::kExitStopped;
+        }
         const ExportOutcome outcome = exporter.Export(selection, first, second);
         return outcome == ExportOutcome::Completed ? platform::kExitDone : platform::kExitStopped;
     } catch (const platform::AppError& error) {

@@ -5,6 +5,11 @@
 // identifier edits (default: what Banca.ini holds); --dest for the folder
 // browser. Exit status: 0 delivered, 1 stopped by a check or with nothing to
 // export, 2 an error.
+//
+// --check runs the order check instead of the export: the report as CSV on
+// standard output, nothing written; exit 0 when nothing was found, 1 when
+// something was (or when a check of the export stopped it first, with its
+// message and no report), 2 an error.
 #include <string>
 #include <vector>
 
@@ -14,7 +19,8 @@
 
 namespace bankexport {
 
-std::vector<std::string> BatchOptionNames();
+std::vector<std::string> BatchOptionNames();  // the options that take a value
+std::vector<std::string> BatchFlagNames();    // the ones that do not
 
 int RunBatch(const platform::CommandLine& commandLine, platform::Ui& ui, const std::string& mode,
              const SessionPaths& paths);
@@ -24,8 +30,9 @@ int RunBatch(const platform::CommandLine& commandLine, platform::Ui& ui, const s
 std::vector<int> SelectLists(const std::string& listsOption, const std::vector<OfferedList>& offered);
 
 // Checks a --id/--id2 value as the window's edit would have taken it (length
-// limit, key filter); throws AppError naming the option.
+// limit, and the key filter when `checkCharacters`); throws AppError naming
+// the option.
 void CheckTypedIdentifier(const std::string& option, const std::string& value, const EditShape& shape,
-                          const std::string& mode);
+                          const std::string& mode, bool checkCharacters = true);
 
 }  // namespace bankexport

@@ -66,6 +66,19 @@ std::pair<platform::TDateTime, platform::TDateTime> FinancialYearDates(platform:
     return {pick("INIZIO_UTENTE", "INIZIO_KORMA"), pick("FINE_UTENTE", "FINE_KORMA")};
 }
 
+bool IdentifiersMissing(const BankMode* mode, const std::string& first, const std::string& second) {
+    if (mode == nullptr) return false;
+    const bool firstEmpty = platform::Trim(first).empty();
+    const bool secondEmpty = platform::Trim(second).empty();
+    switch (mode->identifiers) {
+        case IdentifierKind::None: return false;
+        case IdentifierKind::SchoolIdentifier: return firstEmpty;
+        case IdentifierKind::InstituteAndBody:
+        case IdentifierKind::SenderAndMedium: return firstEmpty || secondEmpty;
+    }
+    return false;
+}
+
 BankExporter::BankExporter(std::string modeArgument, platform::Ui& ui, SessionPaths paths)
     : modeArgument_(std::move(modeArgument)), mode_(FindBankMode(modeArgument_)), ui_(ui), paths_(std::move(paths)) {}
 
@@ -109,14 +122,7 @@ ExportOutcome BankExporter::Export(const std::vector<int>& selection, const std:
     }
 
     ui_.SetStatus("Caricamento elenco movimenti da estrarre in corso...");
-    if (offered_.empty()) {
-        ui_.Message(platform::MsgKind::Error, kNoDataText);
-        return ExportOutcome::ClosedWithoutExport;
-    }
-    if (selection.empty()) {
-        ui_.Message(platform::MsgKind::Error, kNoSelectionText);
-        return ExportOutcome::Stopped;
-    }
+    if (const std::optional<ExportOutcome> stop = CheckSelection(selection)) return *stop;
 
     const std::optional<std::string> folder = ui_.ChooseFolder("Scegli la cartella di destinazione");
     if (!folder) return ExportOutcome::ClosedWithoutExport;
@@ -133,6 +139,18 @@ ExportOutcome BankExporter::Export(const std::vector<int>& selection, const std:
     ui_.Message(platform::MsgKind::Information, "Esportazione completata con successo");
     ui_.OpenInShell(run_.destinationFolder);
     return ExportOutcome::Completed;
+}
+
+std::optional<ExportOutcome> BankExporter::CheckSelection(const std::vector<int>& selection) {
+    if (offered_.empty()) {
+        ui_.Message(platform::MsgKind::Error, kNoDataText);
+        return ExportOutcome::ClosedWithoutExport;
+    }
+    if (selection.empty()) {
+        ui_.Message(platform::MsgKind::Error, kNoSelectionText);
+        return ExportOutcome::Stopped;
+    }
+    return std::nullopt;
 }
 
 BankExporter::Check BankExporter::LoadGeneralDataAndCheckIdentifiers(const std::string& first,
@@ -170,30 +188,20 @@ BankExporter::Check BankExporter::LoadGeneralDataAndCheckIdentifiers(const std::
         CodeTable(data_.dettaglioReversali, "ID_MOVIMENTO", {"COD_AGGREGATO", "COD_VOCE"});
 
     if (mode_ == nullptr) return Check::NoExport;
-    const bool firstEmpty = platform::Trim(first).empty();
-    const bool secondEmpty = platform::Trim(second).empty();
+    if (IdentifiersMissing(mode_, first, second)) {
+        ui_.Message(platform::MsgKind::Error, mode_->identifiers == IdentifierKind::SchoolIdentifier
+                                                  ? kNoIdentifierText
+                                                  : kIdentifiersRequiredText);
+        return Check::Stopped;
+    }
     switch (mode_->identifiers) {
         case IdentifierKind::None: return Check::NoExport;
-        case IdentifierKind::SchoolIdentifier:
-            if (firstEmpty) {
-                ui_.Message(platform::MsgKind::Error, kNoIdentifierText);
-                return Check::Stopped;
-            }
-            run_.schoolIdentifier = first;
-            break;
+        case IdentifierKind::SchoolIdentifier: run_.schoolIdentifier = first; break;
         case IdentifierKind::InstituteAndBody:
-            if (firstEmpty || secondEmpty) {
-                ui_.Message(platform::MsgKind::Error, kIdentifiersRequiredText);
-                return Check::Stopped;
-            }
             run_.instituteIdentifier = first;
             run_.bodyIdentifier = second;
             break;
         case IdentifierKind::SenderAndMedium:
-            if (firstEmpty || secondEmpty) {
-                ui_.Message(platform::MsgKind::Error, kIdentifiersRequiredText);
-                return Check::Stopped;
-            }
             run_.schoolIdentifier = first;
             run_.mediumName = second;
             break;
@@ -202,28 +210,34 @@ BankExporter::Check BankExporter::LoadGeneralDataAndCheckIdentifiers(const std::
     return Check::Proceed;
 }
 
+const OfferedList& BankExporter::SelectedList(int row) const {
+    if (row < 0 || static_cast<size_t>(row) >= offered_.size()) {
+        throw platform::AppError("Distinta selezionata non valida.");
+    }
+    return offered_[static_cast<size_t>(row)];
+}
+
 ExportOutcome BankExporter::ExportLists(const std::vector<int>& selection) {
     run_.outputFiles.clear();
     for (size_t index = 0; index < selection.size(); ++index) {
-        const int row = selection[index];
-        if (row < 0 || static_cast<size_t>(row) >= offered_.size()) {
-            throw platform::AppError("Distinta selezionata non valida.");
-        }
-        if (!SetUpList(offered_[static_cast<size_t>(row)], static_cast<int>(index))) {
+        if (!SetUpList(SelectedList(selection[index]), static_cast<int>(index))) {
             return ExportOutcome::Stopped;
         }
     }
     return Package();
 }
 
-bool BankExporter::SetUpList(const OfferedList& offered, int index) {
+ListInfo BankExporter::PlanSelectedList(const OfferedList& offered, int index) {
     platform::Dataset& distinte = data_.distinte;
     distinte.SetRecNo(offered.recNo);
     const platform::Field numberField = distinte.FieldByName("PROGRESSIVO_DISTINTA");
     const std::string numberText = numberField.AsString();
     PlanList(*mode_, numberText, ReadMovements(distinte.FieldByName("MOV_DISTINTA").AsString(), numberText), run_);
+    return {numberField.AsInteger(), OptionalDate(distinte.FieldByName("DATA_DISTINTA")), index};
+}
 
-    const ListInfo list{numberField.AsInteger(), OptionalDate(distinte.FieldByName("DATA_DISTINTA")), index};
+bool BankExporter::SetUpList(const OfferedList& offered, int index) {
+    const ListInfo list = PlanSelectedList(offered, index);
     ListContext context{ui_, run_, data_, list, {}};
     ui_.SetStatus("Caricamento dei dati in corso...");
     if (mode_->prepare != nullptr) mode_->prepare(context);

@@ -10,6 +10,7 @@
 
 #include "bankexport/bank_data.h"
 #include "bankexport/bank_modes.h"
+#include "bankexport/order_check.h"
 #include "bankexport/run_values.h"
 #include "platform/dataset.h"
 #include "platform/datetime.h"
@@ -39,6 +40,9 @@ enum class ExportOutcome {
 
 // The status texts and messages the user sees.
 inline constexpr const char* kReadyText = "Premere il pulsante \"Confeziona Dati\" per avviare l'operazione";
+// After a press that stopped or failed, when the window stays open.
+inline constexpr const char* kNotDoneText =
+    "Esportazione non eseguita. Premere il pulsante \"Confeziona Dati\" per riprovare.";
 inline constexpr const char* kHelpText =
     "Per selezionare individualmente le distinte da cui estrarre i movimenti da trasmettere alla banca fare "
     "un click del mouse sulla riga che interessa, tenendo premuto contemporaneamente il tasto CTRL.";
@@ -46,6 +50,10 @@ inline constexpr const char* kHelpText =
 // The financial year of INIZIO_FINE_ANNO_CORR.xml (first record): the
 // user's dates where set, else the standard ones, else -1.0 (29/12/1899).
 std::pair<platform::TDateTime, platform::TDateTime> FinancialYearDates(platform::Dataset& dates);
+
+// True when an identifier the mode needs is blank (trimmed): the export then
+// stops with its message before anything else looks at the identifiers.
+bool IdentifiersMissing(const BankMode* mode, const std::string& first, const std::string& second);
 
 class BankExporter {
 public:
@@ -70,12 +78,24 @@ public:
     ExportOutcome Export(const std::vector<int>& selection, const std::string& firstIdentifier,
                          const std::string& secondIdentifier);
 
+    // "Controlla Dati": the export's own loading, identifier and selection
+    // checks, then every selected list prepared and rendered as the export
+    // would, with nothing written anywhere. nullopt when a check stopped it
+    // (after its message) or the mode exports nothing. Errors propagate.
+    std::optional<std::vector<CheckFinding>> CheckOrders(const std::vector<int>& selection,
+                                                         const std::string& firstIdentifier,
+                                                         const std::string& secondIdentifier);
+
     const RunValues& Run() const { return run_; }
 
 private:
     enum class Check { Proceed, NoExport, Stopped };
     Check LoadGeneralDataAndCheckIdentifiers(const std::string& first, const std::string& second);
+    std::optional<ExportOutcome> CheckSelection(const std::vector<int>& selection);
     ExportOutcome ExportLists(const std::vector<int>& selection);
+    const OfferedList& SelectedList(int row) const;
+    // Moves DISTINTE.xml to the list and sets its file names and order ids.
+    ListInfo PlanSelectedList(const OfferedList& list, int index);
     bool SetUpList(const OfferedList& list, int index);
     ExportOutcome Package();
     std::string SettingsSection() const { return "Dati" + modeArgument_; }

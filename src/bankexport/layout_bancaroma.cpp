@@ -70,7 +70,10 @@ struct BancaRomaOrder {
     std::string stampAmount;
     std::string reasonCode;
     std::string reasonText;
+    bool mandato = true;
 };
+
+RecordSubject SubjectOf(const BancaRomaOrder& o) { return OrderSubject(o.mandato, o.f.codMov.AsString()); }
 
 using Layout = RecordLayout<BancaRomaOrder>;
 using Fields = std::vector<LayoutField<BancaRomaOrder>>;
@@ -107,7 +110,7 @@ Fields Opening(const char* recordType, Fields rest) {
         {30, 6, Pad::None, "000000"},
         {36, 3, Pad::None, "000"},
         {39, 1, Pad::None, " "},
-        {40, 15, Pad::Z, Amount},
+        {40, 15, Pad::Z, Amount, "IMPORTO", FieldCheck::Amount},
         {55, 1, Pad::None, "S"},
         {56, 7, Pad::S, kBlank},
         {63, 7, Pad::None, "000000 "},
@@ -120,30 +123,30 @@ const Layout kMandato{"BancaRoma, mandato", 500, Opening("MA", {
     {70, 1, Pad::None, "N"},
     {71, 1, Pad::None, "N"},
     {72, 4, Pad::None, "0000"},
-    {76, 16, Pad::S, TaxCode},
-    {92, 70, Pad::S, Name},
-    {162, 30, Pad::S, [](const BancaRomaOrder& o) { return Text(*o.f.quietanzanteBen); }},
+    {76, 16, Pad::S, TaxCode, "COD_FISC_BEN / PIVA_BEN", FieldCheck::TaxCode},
+    {92, 70, Pad::S, Name, "RAG_SOC_BEN", FieldCheck::Name},
+    {162, 30, Pad::S, [](const BancaRomaOrder& o) { return Text(*o.f.quietanzanteBen); }, "QUIETANZANTE_BEN"},
     {192, 1, Pad::None, " "},
-    {193, 40, Pad::S, Street},
-    {233, 30, Pad::S, Town},
-    {263, 2, Pad::S, Province},
+    {193, 40, Pad::S, Street, "INDIRIZZO_BEN"},
+    {233, 30, Pad::S, Town, "COMUNE_BEN"},
+    {263, 2, Pad::S, Province, "PROV_BEN"},
     {265, 30, Pad::S, kBlank},
     {295, 8, Pad::None, "00000000"},
-    {303, 5, Pad::Z, Postcode},
+    {303, 5, Pad::Z, Postcode, "CAP_BEN", FieldCheck::PostalCode},
     {308, 2, Pad::Z, PaymentCode},
     {310, 7, Pad::None, "0000000"},
     {317, 15, Pad::Z, kBlank},
     {332, 15, Pad::None, [](const BancaRomaOrder& o) { return o.account; }},
-    {347, 5, Pad::Z, [](const BancaRomaOrder& o) { return Text(o.f.abiBen); }},
-    {352, 5, Pad::Z, [](const BancaRomaOrder& o) { return Text(o.f.cabBen); }},
+    {347, 5, Pad::Z, [](const BancaRomaOrder& o) { return Text(o.f.abiBen); }, "ABI_BEN"},
+    {352, 5, Pad::Z, [](const BancaRomaOrder& o) { return Text(o.f.cabBen); }, "CAB_BEN"},
     {357, 8, Pad::None, "00000000"},
-    {365, 15, Pad::Z, Amount},
+    {365, 15, Pad::Z, Amount, "IMPORTO", FieldCheck::Amount},
     {380, 2, Pad::Z, StampCode},
     {382, 7, Pad::Z, StampAmount},
     {389, 2, Pad::None, "00"},
     {391, 7, Pad::None, "0000000"},
     {398, 2, Pad::Z, ReasonCode},
-    {400, 60, Pad::S, ReasonText},
+    {400, 60, Pad::S, ReasonText, "DETTAGLIO_CAUSALE"},
     {460, 4, Pad::Z, Year},
     {464, 9, Pad::S, kBlank},
     {473, 7, Pad::None, "0000000"},
@@ -154,21 +157,21 @@ const Layout kMandato{"BancaRoma, mandato", 500, Opening("MA", {
 
 const Layout kReversale{"BancaRoma, reversale", 400, Opening("RE", {
     {70, 3, Pad::None, "NNN"},
-    {73, 16, Pad::S, TaxCode},
-    {89, 70, Pad::S, Name},
+    {73, 16, Pad::S, TaxCode, "COD_FISC_BEN / PIVA_BEN", FieldCheck::TaxCode},
+    {89, 70, Pad::S, Name, "RAG_SOC_BEN", FieldCheck::Name},
     {159, 1, Pad::None, " "},
-    {160, 40, Pad::S, Street},
-    {200, 30, Pad::S, Town},
-    {230, 2, Pad::S, Province},
+    {160, 40, Pad::S, Street, "INDIRIZZO_BEN"},
+    {200, 30, Pad::S, Town, "COMUNE_BEN"},
+    {230, 2, Pad::S, Province, "PROV_BEN"},
     {232, 30, Pad::S, kBlank},
     {262, 8, Pad::None, "00000000"},
-    {270, 5, Pad::Z, Postcode},
+    {270, 5, Pad::Z, Postcode, "CAP_BEN", FieldCheck::PostalCode},
     {275, 2, Pad::Z, PaymentCode},
-    {277, 15, Pad::Z, Amount},
+    {277, 15, Pad::Z, Amount, "IMPORTO", FieldCheck::Amount},
     {292, 2, Pad::Z, StampCode},
     {294, 7, Pad::Z, StampAmount},
     {301, 2, Pad::Z, ReasonCode},
-    {303, 60, Pad::S, ReasonText},
+    {303, 60, Pad::S, ReasonText, "DETTAGLIO_CAUSALE"},
     {363, 4, Pad::Z, Year},
     {367, 28, Pad::S, kBlank},
     {395, 1, Pad::None, "E"},
@@ -196,7 +199,7 @@ void WriteOrders(ListContext& context, OrderKind kind) {
     const BancaRomaFields fields(orders.Data(), kind);
 
     orders.ForEachListed(ids, [&](platform::Dataset&) {
-        BancaRomaOrder order{context.run, fields, {}, {}, {}, {}, {}, {}, {}, {}};
+        BancaRomaOrder order{context.run, fields, {}, {}, {}, {}, {}, {}, {}, {}, mandato};
         const Residue residue =
             ResidueOf(tables, fields.id.AsInteger(), fields.tipo.AsInteger(), fields.esercizio.AsInteger());
         order.residueYear = residue.onResidues ? residue.YearDigits() : "0";

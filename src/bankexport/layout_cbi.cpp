@@ -72,6 +72,9 @@ struct CbiDisposition {
     bool CashCounter() const { return Cash() && f.abiIst.AsString() == kCashCounterAbi; }
 };
 
+RecordSubject SubjectOf(const CbiFlow&) { return {}; }
+RecordSubject SubjectOf(const CbiDisposition& d) { return OrderSubject(true, d.f.codMov.AsString()); }
+
 using FlowLayout = RecordLayout<CbiFlow>;
 using DispositionLayout = RecordLayout<CbiDisposition>;
 using FlowFields = std::vector<LayoutField<CbiFlow>>;
@@ -87,7 +90,7 @@ const FlowLayout kHeader{"CBI, record PC", 120, FlowFields{
     {4, 5, Pad::SL, [](const CbiFlow& f) { return f.run.schoolIdentifier; }},
     {9, 5, Pad::Z, [](const CbiFlow& f) { return f.abi; }},
     {14, 6, Pad::Z, [](const CbiFlow& f) { return f.today; }},
-    {20, 20, Pad::SL, [](const CbiFlow& f) { return f.run.mediumName; }},
+    {20, 20, Pad::SL, [](const CbiFlow& f) { return f.run.mediumName; }, "Nome supporto"},
     {40, 74, Pad::S, kBlank},
     {114, 1, Pad::None, "E"},
     {115, 6, Pad::S, kBlank},
@@ -100,19 +103,19 @@ const DispositionLayout kDisposition{"CBI, record 10", 120, DispositionFields{
     {17, 6, Pad::Z, [](const CbiDisposition& d) { return DateField("ddmmyy", d.f.dataEmissione); }},
     {23, 6, Pad::Z, [](const CbiDisposition& d) { return DateField("ddmmyy", d.f.dataValuta); }},
     {29, 5, Pad::None, "48000"},
-    {34, 13, Pad::Z, [](const CbiDisposition& d) { return CentsText(d.f.importo.AsFloat()); }},
+    {34, 13, Pad::Z, [](const CbiDisposition& d) { return CentsText(d.f.importo.AsFloat()); }, "IMPORTO", FieldCheck::Amount},
     {47, 1, Pad::None, "+"},
-    {48, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.abiIst.AsString(); }},
-    {53, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.cabIst.AsString(); }},
-    {58, 12, Pad::Z, [](const CbiDisposition& d) { return d.f.numCcIst.AsString(); }},
-    {70, 5, Pad::Z, [](const CbiDisposition& d) { return (d.Cash() ? d.f.abiIst : d.f.abiBen).AsString(); }},
-    {75, 5, Pad::Z, [](const CbiDisposition& d) { return (d.Cash() ? d.f.cabIst : d.f.cabBen).AsString(); }},
+    {48, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.abiIst.AsString(); }, "ABI_IST"},
+    {53, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.cabIst.AsString(); }, "CAB_IST"},
+    {58, 12, Pad::Z, [](const CbiDisposition& d) { return d.f.numCcIst.AsString(); }, "NUM_CC_IST"},
+    {70, 5, Pad::Z, [](const CbiDisposition& d) { return (d.Cash() ? d.f.abiIst : d.f.abiBen).AsString(); }, "ABI_BEN"},
+    {75, 5, Pad::Z, [](const CbiDisposition& d) { return (d.Cash() ? d.f.cabIst : d.f.cabBen).AsString(); }, "CAB_BEN"},
     {80, 12, Pad::Z, [](const CbiDisposition& d) {
          return d.Cash() ? std::string("999999999999") : d.f.numCcBen.AsString();
-     }},
+     }, "NUM_CC_BEN"},
     {92, 5, Pad::SL, [](const CbiDisposition& d) { return d.run.schoolIdentifier; }},
     {97, 1, Pad::None, "3"},
-    {98, 16, Pad::S, TaxCode},
+    {98, 16, Pad::S, TaxCode, "COD_FISC_BEN / PIVA_BEN", FieldCheck::TaxCode},
     {114, 1, Pad::SL, [](const CbiDisposition& d) {
          return d.Cash() ? std::string("1") : d.paymentCode.substr(0, 1);
      }},
@@ -123,29 +126,29 @@ const DispositionLayout kDisposition{"CBI, record 10", 120, DispositionFields{
 const DispositionLayout kBankCoordinates{"CBI, record 17", 120, DispositionFields{
     {1, 3, Pad::None, " 17"},
     {4, 7, Pad::Z, Number},
-    {11, 2, Pad::SL, [](const CbiDisposition& d) { return d.f.sprStatoBen.AsString(); }},
-    {13, 2, Pad::Z, [](const CbiDisposition& d) { return d.f.cinIntBen.AsString(); }},
-    {15, 1, Pad::SL, [](const CbiDisposition& d) { return d.f.cinBen.AsString(); }},
-    {16, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.abiBen.AsString(); }},
-    {21, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.cabBen.AsString(); }},
-    {26, 12, Pad::Z, [](const CbiDisposition& d) { return d.f.numCcBen.AsString(); }},
+    {11, 2, Pad::SL, [](const CbiDisposition& d) { return d.f.sprStatoBen.AsString(); }, "SPR_STATO_BEN"},
+    {13, 2, Pad::Z, [](const CbiDisposition& d) { return d.f.cinIntBen.AsString(); }, "CIN_INT_BEN"},
+    {15, 1, Pad::SL, [](const CbiDisposition& d) { return d.f.cinBen.AsString(); }, "CIN_BEN"},
+    {16, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.abiBen.AsString(); }, "ABI_BEN"},
+    {21, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.cabBen.AsString(); }, "CAB_BEN"},
+    {26, 12, Pad::Z, [](const CbiDisposition& d) { return d.f.numCcBen.AsString(); }, "NUM_CC_BEN"},
     {38, 83, Pad::S, kBlank},
 }};
 
 const DispositionLayout kOrderingParty{"CBI, record 20", 120, DispositionFields{
     {1, 3, Pad::None, " 20"},
     {4, 7, Pad::Z, Number},
-    {11, 30, Pad::SL, [](const CbiDisposition& d) { return d.run.schoolName; }},
+    {11, 30, Pad::SL, [](const CbiDisposition& d) { return d.run.schoolName; }, "NOME_SCUOLA"},
     {41, 60, Pad::S, kBlank},
-    {101, 16, Pad::SL, [](const CbiDisposition& d) { return d.run.schoolTaxCode; }},
+    {101, 16, Pad::SL, [](const CbiDisposition& d) { return d.run.schoolTaxCode; }, "COD_FISC", FieldCheck::TaxCode},
     {117, 4, Pad::S, kBlank},
 }};
 
 const DispositionLayout kBeneficiary{"CBI, record 30", 120, DispositionFields{
     {1, 3, Pad::None, " 30"},
     {4, 7, Pad::Z, Number},
-    {11, 90, Pad::S, [](const CbiDisposition& d) { return d.f.ragSocBen.AsString(); }},
-    {101, 16, Pad::S, TaxCode},
+    {11, 90, Pad::S, [](const CbiDisposition& d) { return d.f.ragSocBen.AsString(); }, "RAG_SOC_BEN", FieldCheck::Name},
+    {101, 16, Pad::S, TaxCode, "COD_FISC_BEN / PIVA_BEN", FieldCheck::TaxCode},
     {117, 4, Pad::S, kBlank},
 }};
 
@@ -154,13 +157,13 @@ const DispositionLayout kBeneficiaryAddress{"CBI, record 40", 120, DispositionFi
     {4, 7, Pad::Z, Number},
     {11, 30, Pad::S, [](const CbiDisposition& d) {
          return d.CashCounter() ? std::string("PER CASSA") : d.f.indirizzoBen.AsString();
-     }},
+     }, "INDIRIZZO_BEN"},
     {41, 5, Pad::Z, [](const CbiDisposition& d) {
          return d.CashCounter() ? std::string("31015") : d.f.capBen.AsString();
-     }},
+     }, "CAP_BEN", FieldCheck::PostalCode},
     {46, 25, Pad::S, [](const CbiDisposition& d) {
          return d.CashCounter() ? std::string("Conegliano") : d.f.comuneBen.AsString();
-     }},
+     }, "COMUNE_BEN"},
     {71, 50, Pad::S, kBlank},
 }};
 
@@ -170,7 +173,7 @@ const DispositionLayout kReason{"CBI, record 50", 120, DispositionFields{
     {11, 90, Pad::S, [](const CbiDisposition& d) {
          return "codice: " + d.f.codMov.AsString() + " " + d.f.causale.AsString() + " " +
                 d.f.dettaglioCausale.AsString();
-     }},
+     }, "codice + CAUSALE + DETTAGLIO_CAUSALE"},
     {101, 20, Pad::S, kBlank},
 }};
 
@@ -178,7 +181,7 @@ const DispositionLayout kClosing{"CBI, record 70", 120, DispositionFields{
     {1, 3, Pad::None, " 70"},
     {4, 7, Pad::Z, Number},
     {11, 100, Pad::S, kBlank},
-    {111, 1, Pad::SL, [](const CbiDisposition& d) { return d.f.cinBen.AsString(); }},
+    {111, 1, Pad::SL, [](const CbiDisposition& d) { return d.f.cinBen.AsString(); }, "CIN_BEN"},
     {112, 9, Pad::S, kBlank},
 }};
 
@@ -187,7 +190,7 @@ const FlowLayout kTrailer{"CBI, record EF", 120, FlowFields{
     {4, 5, Pad::SL, [](const CbiFlow& f) { return f.run.schoolIdentifier; }},
     {9, 5, Pad::Z, [](const CbiFlow& f) { return f.abi; }},
     {14, 6, Pad::Z, [](const CbiFlow& f) { return f.today; }},
-    {20, 20, Pad::SL, [](const CbiFlow& f) { return f.run.mediumName; }},
+    {20, 20, Pad::SL, [](const CbiFlow& f) { return f.run.mediumName; }, "Nome supporto"},
     {40, 6, Pad::S, kBlank},
     {46, 7, Pad::Z, [](const CbiFlow& f) { return std::to_string(f.run.mandatoIds.Count()); }},
     {53, 15, Pad::None, "000000000000000"},
@@ -213,8 +216,14 @@ WriteOutcome WriteCbi(ListContext& context) {
     const RunValues& run = context.run;
     RecordFile& out = *context.files.single;
 
-    platform::TextFileWriter log(run.logFileName);
-    log.WriteLine("Mandati Scartati");
+    // The order check runs without a log: it writes nothing, and discarded
+    // mandati never reach the bank.
+    std::optional<platform::TextFileWriter> log;
+    if (!run.logFileName.empty()) log.emplace(run.logFileName);
+    const auto logLine = [&log](const std::string& line) {
+        if (log) log->WriteLine(line);
+    };
+    logLine("Mandati Scartati");
 
     platform::Dataset& mandati = context.data.mandati.Data();
     const CbiFields fields(mandati);
@@ -232,7 +241,7 @@ WriteOutcome WriteCbi(ListContext& context) {
         CbiDisposition disposition{run, fields, flow.dispositions,
                                    LookupPaymentMethod(context.data.tables, fields.modPagam.AsInteger())};
         if (disposition.paymentCode == kDiscardCode) {
-            log.WriteLine("Codice: " + fields.codMov.AsString() + " data: " + fields.dataEmissione.AsString());
+            logLine("Codice: " + fields.codMov.AsString() + " data: " + fields.dataEmissione.AsString());
             discarded = true;
             return;
         }
@@ -248,8 +257,9 @@ WriteOutcome WriteCbi(ListContext& context) {
         out.WriteRecord(RenderRecord(kTrailer, flow));
     }
 
-    if (!discarded) log.WriteLine("<nessun Mandato scartato>");
-    log.Close();
+    if (!discarded) logLine("<nessun Mandato scartato>");
+    if (!log) return WriteOutcome::Success;
+    log->Close();
     if (discarded) {
         context.ui.SetStatus("Mandati scartati: il registro è " + run.logFileName +
                              (run.logUnderUserState

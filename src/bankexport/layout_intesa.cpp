@@ -52,6 +52,8 @@ struct IntesaOrder {
     std::string DocumentType() const { return mandato ? "M" : "R"; }
 };
 
+RecordSubject SubjectOf(const IntesaOrder& o) { return OrderSubject(o.mandato, o.f.codMov.AsString()); }
+
 using Layout = RecordLayout<IntesaOrder>;
 using Fields = std::vector<LayoutField<IntesaOrder>>;
 
@@ -64,15 +66,15 @@ std::string Amount(const IntesaOrder& o) { return CentsText(o.f.importo.AsFloat(
 std::string DocumentType(const IntesaOrder& o) { return o.DocumentType(); }
 
 const Layout kSummary{"Intesa, record 0", 400, Fields{
-    {1, 5, Pad::Z, InstituteId},                 // Cod_Istituto
-    {6, 7, Pad::Z, BodyId},                      // Cod_Ente
-    {13, 4, Pad::Z, Year},                       // Es_Finanziario
+    {1, 5, Pad::Z, InstituteId, "Cod_Istituto"},
+    {6, 7, Pad::Z, BodyId, "Cod_Ente"},
+    {13, 4, Pad::Z, Year, "Es_Finanziario"},
     {17, 7, Pad::Z, ListNumber},                 // Num_Distinta
-    {24, 7, Pad::Z, OrderNumber},                // Num_Mandato
+    {24, 7, Pad::Z, OrderNumber, "Num_Mandato"},
     {31, 7, Pad::None, "0000000"},               // Num_Sub
     {38, 1, Pad::None, "0"},                     // Tipo_Record
     {39, 8, Pad::Z, [](const IntesaOrder& o) { return DateField("ddmmyyyy", o.context.list.date); }},  // Data_Distinta
-    {47, 15, Pad::Z, Amount},                    // Importo_Mandato
+    {47, 15, Pad::Z, Amount, "Importo_Mandato", FieldCheck::Amount},
     {62, 7, Pad::None, "9999999"},               // Progetto
     {69, 3, Pad::None, "000"},                   // Articolo
     {72, 4, Pad::None, "0000"},                  // Residuo
@@ -84,11 +86,11 @@ const Layout kSummary{"Intesa, record 0", 400, Fields{
 }};
 
 const Layout kDetail{"Intesa, record 1", 400, Fields{
-    {1, 5, Pad::Z, InstituteId},
-    {6, 7, Pad::Z, BodyId},
-    {13, 4, Pad::Z, Year},
+    {1, 5, Pad::Z, InstituteId, "Cod_Istituto"},
+    {6, 7, Pad::Z, BodyId, "Cod_Ente"},
+    {13, 4, Pad::Z, Year, "Es_Finanziario"},
     {17, 7, Pad::Z, ListNumber},
-    {24, 7, Pad::Z, OrderNumber},
+    {24, 7, Pad::Z, OrderNumber, "Num_Mandato"},
     {31, 7, Pad::None, "0000001"},
     {38, 1, Pad::None, "1"},
     {39, 7, Pad::None, "9999999"},
@@ -96,7 +98,7 @@ const Layout kDetail{"Intesa, record 1", 400, Fields{
     {49, 4, Pad::None, "0000"},
     {53, 3, Pad::None, "000"},
     {56, 7, Pad::None, "0000000"},
-    {63, 15, Pad::Z, Amount},
+    {63, 15, Pad::Z, Amount, "Importo_Mandato", FieldCheck::Amount},
     {78, 3, Pad::None, "EUR"},
     {81, 2, Pad::Z, [](const IntesaOrder& o) -> std::string {
          if (!o.mandato) return "01";
@@ -108,7 +110,7 @@ const Layout kDetail{"Intesa, record 1", 400, Fields{
      }},
     {99, 3, Pad::Z, [](const IntesaOrder& o) {
          return LookupStampDuty(o.context.data.tables, o.f.bollo.AsInteger());
-     }},
+     }, "BOLLO"},
     {102, 9, Pad::Z, [](const IntesaOrder& o) { return CentsText(o.f.importoBollo.AsFloat()); }},
     {111, 3, Pad::None, "000"},
     {114, 9, Pad::None, "000000000"},
@@ -117,21 +119,21 @@ const Layout kDetail{"Intesa, record 1", 400, Fields{
     {132, 1, Pad::None, " "},
     {133, 16, Pad::S, [](const IntesaOrder& o) {
          return BeneficiaryTaxCode(o.f.idAnagrafica, o.f.codFiscBen, o.f.pivaBen);
-     }},
+     }, "COD_FISC_BEN / PIVA_BEN", FieldCheck::TaxCode},
     {149, 7, Pad::None, "0000000"},
     {156, 1, Pad::None, "0"},
-    {157, 30, Pad::S, [](const IntesaOrder& o) { return o.f.ragSocBen.AsString(); }},
-    {187, 30, Pad::S, [](const IntesaOrder& o) { return o.f.indirizzoBen.AsString(); }},
-    {217, 5, Pad::Z, [](const IntesaOrder& o) { return o.f.capBen.AsString(); }},
-    {222, 30, Pad::S, [](const IntesaOrder& o) { return o.f.comuneBen.AsString(); }},
-    {252, 5, Pad::Z, [](const IntesaOrder& o) { return o.f.abiBen.AsString(); }},
-    {257, 5, Pad::Z, [](const IntesaOrder& o) { return o.f.cabBen.AsString(); }},
-    {262, 12, Pad::Z, [](const IntesaOrder& o) { return o.f.numCcBen.AsString(); }},
-    {274, 1, Pad::S, [](const IntesaOrder& o) { return o.f.cinBen.AsString(); }},
+    {157, 30, Pad::S, [](const IntesaOrder& o) { return o.f.ragSocBen.AsString(); }, "RAG_SOC_BEN", FieldCheck::Name},
+    {187, 30, Pad::S, [](const IntesaOrder& o) { return o.f.indirizzoBen.AsString(); }, "INDIRIZZO_BEN"},
+    {217, 5, Pad::Z, [](const IntesaOrder& o) { return o.f.capBen.AsString(); }, "CAP_BEN", FieldCheck::PostalCode},
+    {222, 30, Pad::S, [](const IntesaOrder& o) { return o.f.comuneBen.AsString(); }, "COMUNE_BEN"},
+    {252, 5, Pad::Z, [](const IntesaOrder& o) { return o.f.abiBen.AsString(); }, "ABI_BEN"},
+    {257, 5, Pad::Z, [](const IntesaOrder& o) { return o.f.cabBen.AsString(); }, "CAB_BEN"},
+    {262, 12, Pad::Z, [](const IntesaOrder& o) { return o.f.numCcBen.AsString(); }, "NUM_CC_BEN"},
+    {274, 1, Pad::S, [](const IntesaOrder& o) { return o.f.cinBen.AsString(); }, "CIN_BEN"},
     {275, 3, Pad::None, "000"},
     {278, 90, Pad::S, [](const IntesaOrder& o) {
          return o.f.causale.AsString() + JoinLines(o.f.dettaglioCausale.AsString());
-     }},
+     }, "CAUSALE + DETTAGLIO_CAUSALE"},
     {368, 32, Pad::S, kBlank},
     {400, 1, Pad::None, DocumentType},
 }};

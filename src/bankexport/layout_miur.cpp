@@ -20,6 +20,8 @@ struct MiurEnvelope {
     int reversali = 0;
 };
 
+RecordSubject SubjectOf(const MiurEnvelope&) { return {}; }
+
 using Envelope = RecordLayout<MiurEnvelope>;
 
 // A staged amount in cents.
@@ -39,7 +41,7 @@ const Envelope& Header() {
         {10, 8, Pad::Z, SchoolId},
         {18, 8, Pad::Z, Today},
         {26, 4, Pad::Z, [](const MiurEnvelope& e) { return e.context.list.numberText(); }},
-        {30, 60, Pad::S, [](const MiurEnvelope& e) { return e.context.run.schoolName; }},
+        {30, 60, Pad::S, [](const MiurEnvelope& e) { return e.context.run.schoolName; }, "NOME_SCUOLA"},
         {90, 711, Pad::S, kBlank},
     }};
     return layout;
@@ -77,14 +79,14 @@ std::vector<LayoutField<Source>> LeadingFields(std::vector<LayoutField<Source>> 
         {1, 2, Pad::S, StagedText(&S::tipoRecord)},
         {3, 2, Pad::S, StagedText(&S::tipoFile)},
         {5, 8, Pad::Z, StagedText(&S::identificativo)},
-        {13, 5, Pad::Z, StagedText(&S::abiIst)},
-        {18, 10, Pad::Z, StagedText(&S::codMecc)},
+        {13, 5, Pad::Z, StagedText(&S::abiIst), "ABI_Ist"},
+        {18, 10, Pad::Z, StagedText(&S::codMecc), "CodMecc"},
         {28, 4, Pad::Z, StagedText(&S::esFinanziario)},
         {32, 4, Pad::Z, StagedText(&S::progressivo)},
         {36, 4, Pad::Z, StagedText(&S::esProvenienza)},
         {40, 8, Pad::Z, StagedText(&S::data)},
-        {48, 3, Pad::Z, StagedText(&S::codAgg)},
-        {51, 3, Pad::Z, StagedText(&S::codVoce)},
+        {48, 3, Pad::Z, StagedText(&S::codAgg), "Cod_Agg"},
+        {51, 3, Pad::Z, StagedText(&S::codVoce), "Cod_Voce"},
     };
     for (auto& field : rest) fields.push_back(std::move(field));
     return fields;
@@ -93,50 +95,50 @@ std::vector<LayoutField<Source>> LeadingFields(std::vector<LayoutField<Source>> 
 MiurTailFields MandatoCommonFields() {
     return LeadingFields<MiurMandato>({
         {54, 8, Pad::Z, StagedText(&M::dataValuta)},
-        {62, 15, Pad::Z, StagedCents(&S::importoNetto)},
-        {77, 9, Pad::Z, StagedCents(&M::importoBollo)},
-        {86, 150, Pad::S, MandatoReason},
+        {62, 15, Pad::Z, StagedCents(&S::importoNetto), "Importo_Netto", FieldCheck::Amount},
+        {77, 9, Pad::Z, StagedCents(&M::importoBollo), "Importo_Bollo"},
+        {86, 150, Pad::S, MandatoReason, "Causale"},
         {236, 1, Pad::None, "N"},
         {237, 18, Pad::Z, kBlank},
-        {255, 60, Pad::S, StagedText(&S::ragSociale)},
+        {255, 60, Pad::S, StagedText(&S::ragSociale), "Rag_Sociale", FieldCheck::Name},
         {315, 8, Pad::Z, StagedText(&S::dataNascita)},
         {323, 30, Pad::S, StagedText(&S::comuneNascita)},
         {353, 2, Pad::S, StagedText(&S::provinciaNascita)},
         {355, 1, Pad::S, StagedText(&S::sessoBen)},
-        {356, 50, Pad::S, StagedText(&S::indirizzoBen)},
-        {406, 30, Pad::S, StagedText(&S::comuneBen)},
-        {436, 5, Pad::S, StagedText(&S::capBen)},
-        {441, 2, Pad::S, StagedText(&S::siglaProvBen)},
-        {443, 16, Pad::S, StagedText(&S::codFiscPivaBen)},
-        {459, 60, Pad::S, StagedText(&M::quietanzante)},
+        {356, 50, Pad::S, StagedText(&S::indirizzoBen), "Indirizzo_Ben"},
+        {406, 30, Pad::S, StagedText(&S::comuneBen), "Comune_Ben"},
+        {436, 5, Pad::S, StagedText(&S::capBen), "Cap_Ben", FieldCheck::PostalCode},
+        {441, 2, Pad::S, StagedText(&S::siglaProvBen), "Sigla_Prov_Ben"},
+        {443, 16, Pad::S, StagedText(&S::codFiscPivaBen), "Cod_Fisc_PIVA_Ben", FieldCheck::TaxCode},
+        {459, 60, Pad::S, StagedText(&M::quietanzante), "Quietanzante"},
         {519, 8, Pad::Z, kBlank},
         {527, 30, Pad::S, kBlank},
         {557, 2, Pad::S, kBlank},
         {559, 16, Pad::S, kBlank},
         {575, 30, Pad::S, kBlank},
-        {605, 2, Pad::S, StagedText(&M::modPagamento)},
-        {607, 12, Pad::Z, StagedText(&M::numContoBen)},
-        {619, 5, Pad::Z, StagedText(&M::abiBen)},
-        {624, 5, Pad::Z, StagedText(&M::cabBen)},
+        {605, 2, Pad::S, StagedText(&M::modPagamento), "Mod_Pagamento"},
+        {607, 12, Pad::Z, StagedText(&M::numContoBen), "Num_Conto_Ben"},
+        {619, 5, Pad::Z, StagedText(&M::abiBen), "ABI_Ben"},
+        {624, 5, Pad::Z, StagedText(&M::cabBen), "CAB_Ben"},
     });
 }
 
 const RecordLayout<MiurReversale>& ReversaleRecord() {
     static const RecordLayout<MiurReversale> layout{"MIUR, reversale", 800, LeadingFields<MiurReversale>({
-        {54, 15, Pad::Z, StagedCents(&S::importoNetto)},
-        {69, 150, Pad::S, ReversaleReason},
+        {54, 15, Pad::Z, StagedCents(&S::importoNetto), "Importo_Netto", FieldCheck::Amount},
+        {69, 150, Pad::S, ReversaleReason, "Causale"},
         {219, 1, Pad::None, "N"},
         {220, 18, Pad::Z, kBlank},
-        {238, 60, Pad::S, StagedText(&S::ragSociale)},
+        {238, 60, Pad::S, StagedText(&S::ragSociale), "Rag_Sociale", FieldCheck::Name},
         {298, 8, Pad::Z, StagedText(&S::dataNascita)},
         {306, 30, Pad::S, StagedText(&S::comuneNascita)},
         {336, 2, Pad::S, StagedText(&S::provinciaNascita)},
         {338, 1, Pad::S, StagedText(&S::sessoBen)},
-        {339, 50, Pad::S, StagedText(&S::indirizzoBen)},
-        {389, 30, Pad::S, StagedText(&S::comuneBen)},
-        {419, 5, Pad::S, StagedText(&S::capBen)},
-        {424, 2, Pad::S, StagedText(&S::siglaProvBen)},
-        {426, 16, Pad::S, StagedText(&S::codFiscPivaBen)},
+        {339, 50, Pad::S, StagedText(&S::indirizzoBen), "Indirizzo_Ben"},
+        {389, 30, Pad::S, StagedText(&S::comuneBen), "Comune_Ben"},
+        {419, 5, Pad::S, StagedText(&S::capBen), "Cap_Ben", FieldCheck::PostalCode},
+        {424, 2, Pad::S, StagedText(&S::siglaProvBen), "Sigla_Prov_Ben"},
+        {426, 16, Pad::S, StagedText(&S::codFiscPivaBen), "Cod_Fisc_PIVA_Ben", FieldCheck::TaxCode},
         {442, 359, Pad::S, kBlank},
     })};
     return layout;

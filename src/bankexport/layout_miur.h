@@ -31,6 +31,9 @@ struct MiurReversale {
     const StagedReversaleFields& f;
 };
 
+inline RecordSubject SubjectOf(const MiurMandato& o) { return OrderSubject(true, o.f.progressivo.AsString()); }
+inline RecordSubject SubjectOf(const MiurReversale& o) { return OrderSubject(false, o.f.progressivo.AsString()); }
+
 using MiurTailFields = std::vector<LayoutField<MiurMandato>>;
 
 // The content of a field that is a staged field as text (for mandati and

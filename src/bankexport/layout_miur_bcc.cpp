@@ -8,7 +8,7 @@ namespace {
 
 MiurTailFields ItalianIbanTail() {
     return {
-        {629, 27, Pad::S, StagedText(&StagedMandatoFields::iban)},
+        {629, 27, Pad::S, StagedText(&StagedMandatoFields::iban), "IBAN", FieldCheck::Iban},
         {656, 145, Pad::S, kBlank},
     };
 }

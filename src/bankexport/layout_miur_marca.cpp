@@ -8,11 +8,11 @@ const MiurVariant& MarcaVariant() {
     using M = StagedMandatoFields;
     static const MiurVariant variant{"Popolare della Marca", {.bankCoordinates = true},
                                      MiurMandatoLayout("Popolare della Marca", {
-                                         {629, 2, Pad::SL, StagedText(&M::stato)},
-                                         {631, 2, Pad::Z, StagedText(&M::cinint)},
-                                         {633, 1, Pad::SL, StagedText(&M::cin)},
-                                         {634, 34, Pad::S, StagedText(&M::iban)},
-                                         {668, 10, Pad::SL, StagedText(&M::inpdap)},
+                                         {629, 2, Pad::SL, StagedText(&M::stato), "STATO"},
+                                         {631, 2, Pad::Z, StagedText(&M::cinint), "CININT"},
+                                         {633, 1, Pad::SL, StagedText(&M::cin), "CIN"},
+                                         {634, 34, Pad::S, StagedText(&M::iban), "IBAN", FieldCheck::Iban},
+                                         {668, 10, Pad::SL, StagedText(&M::inpdap), "inpdap"},
                                          {678, 123, Pad::S, kBlank},
                                      })};
     return variant;

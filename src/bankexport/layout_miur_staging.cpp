@@ -1,6 +1,7 @@
 #include "bankexport/layout_miur_staging.h"
 
 #include "bankexport/export_utils.h"
+#include "bankexport/record_layout.h"
 #include "platform/encoding.h"
 #include "platform/errors.h"
 #include "platform/numtext.h"
@@ -69,16 +70,34 @@ std::optional<Field> FieldIf(bool wanted, Dataset& orders, const char* name) {
     return orders.FieldByName(name);
 }
 
-// Copies a host value into a staged field of its own kind: texts as text (cut
-// by the staged field's size), integers as integers, null stays null.
-void Copy(const Field& to, const Field& from) {
-    if (from.IsNull()) return;
-    switch (to.Type()) {
-        case platform::FieldType::String: to.SetString(from.AsString()); return;
-        case platform::FieldType::Float: to.SetFloat(from.AsFloat()); return;
-        default: to.SetInteger(from.AsInteger()); return;
+// The staged record of one order. A text longer than its staged field is
+// cut by the dataset: the order check (when one listens) hears of it under
+// the staged field's name.
+struct StagedRecord {
+    const char* table;  // "csMandati_MIUR"
+    RecordSubject subject;
+    FieldWatch* watch = ActiveFieldWatch();
+
+    void SetText(const Field& to, const std::string& value) const {
+        if (watch != nullptr) watch->Field({table, to.Name(), 0, to.Size(), FieldCheck::None}, value, subject);
+        to.SetString(value);
     }
-}
+
+    // Copies a host value into a staged field of its own kind: texts as text,
+    // integers as integers, null stays null.
+    void Copy(const Field& to, const Field& from) const {
+        if (from.IsNull()) return;
+        switch (to.Type()) {
+            case platform::FieldType::String: SetText(to, from.AsString()); return;
+            case platform::FieldType::Float: to.SetFloat(from.AsFloat()); return;
+            default: to.SetInteger(from.AsInteger()); return;
+        }
+    }
+};
+
+// What the staging tables are called where the check names them.
+const char* const kStagedMandati = "csMandati_MIUR";
+const char* const kStagedReversali = "csReversali_MIUR";
 
 // The identifier as typed is the bank's number for the school: a text that
 // is not a whole number stops the export, saying which value is wrong (the
@@ -95,31 +114,39 @@ void StageSchoolIdentifier(const Field& to, const std::string& identifier) {
 }
 
 // The fields both kinds of order fill in the same way.
+StagedRecord RecordOf(OrderKind kind, const HostOrderFields& from) {
+    const bool mandato = kind == OrderKind::Mandato;
+    StagedRecord record{mandato ? kStagedMandati : kStagedReversali, {}};
+    if (record.watch != nullptr) record.subject = OrderSubject(mandato, from.codMov.AsString());
+    return record;
+}
+
 void StageCommon(ListContext& context, OrderKind kind, const HostOrderFields& from, const StagedOrderFields& to) {
     const RunValues& run = context.run;
     const int64_t id = from.id.AsInteger();
-    Copy(to.tipoRecord, from.tipoRecord);
-    Copy(to.tipoFile, from.tipoFile);
+    const StagedRecord record = RecordOf(kind, from);
+    record.Copy(to.tipoRecord, from.tipoRecord);
+    record.Copy(to.tipoFile, from.tipoFile);
     StageSchoolIdentifier(to.identificativo, run.schoolIdentifier);
-    Copy(to.abiIst, from.abiIst);
-    to.codMecc.SetString(run.schoolCode);
+    record.Copy(to.abiIst, from.abiIst);
+    record.SetText(to.codMecc, run.schoolCode);
     to.esFinanziario.SetInteger(from.esercizio.AsInteger());
     to.progressivo.SetInteger(from.codMov.AsInteger());
     to.esProvenienza.SetInteger(OriginYear(context.data.tables, id, from.type.AsInteger()));
     to.data.SetString(DateField("yyyymmdd", from.dataEmissione));
     const auto [aggregate, item] = ClassificationCodes(context.data.tables, kind, id);
-    to.codAgg.SetString(aggregate);
-    to.codVoce.SetString(item);
+    record.SetText(to.codAgg, aggregate);
+    record.SetText(to.codVoce, item);
     to.importoNetto.SetFloat(from.importo.AsFloat());
-    to.causale.SetString(from.causale.AsString() + " " + JoinLines(from.dettaglioCausale.AsString()));
-    Copy(to.ragSociale, from.ragSocBen);
+    record.SetText(to.causale, from.causale.AsString() + " " + JoinLines(from.dettaglioCausale.AsString()));
+    record.Copy(to.ragSociale, from.ragSocBen);
     to.dataNascita.SetString(DateField("yyyymmdd", from.dataNascitaBen));
     // The host gives no birth place or sex: they stay empty.
-    Copy(to.indirizzoBen, from.indirizzoBen);
-    Copy(to.comuneBen, from.comuneBen);
-    Copy(to.capBen, from.capBen);
-    Copy(to.siglaProvBen, from.provBen);
-    to.codFiscPivaBen.SetString(BeneficiaryTaxCode(from.idAnagrafica, from.codFiscBen, from.pivaBen));
+    record.Copy(to.indirizzoBen, from.indirizzoBen);
+    record.Copy(to.comuneBen, from.comuneBen);
+    record.Copy(to.capBen, from.capBen);
+    record.Copy(to.siglaProvBen, from.provBen);
+    record.SetText(to.codFiscPivaBen, BeneficiaryTaxCode(from.idAnagrafica, from.codFiscBen, from.pivaBen));
 }
 
 void StageMandati(ListContext& context, const StagingOptions& options) {
@@ -153,29 +180,30 @@ void StageMandati(ListContext& context, const StagingOptions& options) {
     host.ForEachListed(context.run.mandatoIds, [&](Dataset&) {
         staged.Append();
         StageCommon(context, OrderKind::Mandato, from, to);
+        const StagedRecord record = RecordOf(OrderKind::Mandato, from);
         to.dataValuta.SetString(DateField("yyyymmdd", dataValuta));
         to.importoBollo.SetFloat(importoBollo.AsFloat());
-        Copy(to.quietanzante, quietanzante);
+        record.Copy(to.quietanzante, quietanzante);
         if (modPagamento) {
-            Copy(to.modPagamento, *modPagamento);
+            record.Copy(to.modPagamento, *modPagamento);
         } else {
             to.modPagamento.SetString(platform::Trim(abiBen.AsString()).empty() ? "01" : "02");
         }
-        Copy(to.numContoBen, numCcBen);
-        Copy(to.abiBen, abiBen);
-        Copy(to.cabBen, cabBen);
+        record.Copy(to.numContoBen, numCcBen);
+        record.Copy(to.abiBen, abiBen);
+        record.Copy(to.cabBen, cabBen);
         if (bank) {
-            Copy(to.stato, *stato);
-            Copy(to.cinint, *cinint);
-            Copy(to.cin, *cin);
-            Copy(to.iban, *iban);
-            Copy(to.estera, *estera);
-            Copy(to.inpdap, *inpdap);
+            record.Copy(to.stato, *stato);
+            record.Copy(to.cinint, *cinint);
+            record.Copy(to.cin, *cin);
+            record.Copy(to.iban, *iban);
+            record.Copy(to.estera, *estera);
+            record.Copy(to.inpdap, *inpdap);
         }
-        if (cig) Copy(to.codiceCig, *cig);
-        if (cup) Copy(to.codiceCup, *cup);
-        if (durc) Copy(to.codiceDurc, *durc);
-        if (bollo) Copy(to.idBollo, *bollo);
+        if (cig) record.Copy(to.codiceCig, *cig);
+        if (cup) record.Copy(to.codiceCup, *cup);
+        if (durc) record.Copy(to.codiceDurc, *durc);
+        if (bollo) record.Copy(to.idBollo, *bollo);
         if (options.settlementKeys) to.idMandato.SetInteger(from.id.AsInteger());
         staged.Post();
         context.run.mandatiTotal += from.importo.AsFloat();
@@ -197,7 +225,7 @@ void StageReversali(ListContext& context, const StagingOptions& options) {
     host.ForEachListed(context.run.reversaleIds, [&](Dataset&) {
         staged.Append();
         StageCommon(context, OrderKind::Reversale, from, to);
-        if (cup) Copy(to.codiceCup, *cup);
+        if (cup) RecordOf(OrderKind::Reversale, from).Copy(to.codiceCup, *cup);
         staged.Post();
         context.run.reversaliTotal += from.importo.AsFloat();
     });

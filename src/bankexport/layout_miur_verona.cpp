@@ -7,10 +7,10 @@ namespace bankexport {
 MiurTailFields MiurIbanCoordinatesTail() {
     using M = StagedMandatoFields;
     return {
-        {629, 2, Pad::SL, StagedText(&M::stato)},
-        {631, 2, Pad::SL, StagedText(&M::cinint)},
-        {633, 1, Pad::SL, StagedText(&M::cin)},
-        {634, 34, Pad::S, StagedText(&M::iban)},
+        {629, 2, Pad::SL, StagedText(&M::stato), "STATO"},
+        {631, 2, Pad::SL, StagedText(&M::cinint), "CININT"},
+        {633, 1, Pad::SL, StagedText(&M::cin), "CIN"},
+        {634, 34, Pad::S, StagedText(&M::iban), "IBAN", FieldCheck::Iban},
         {668, 133, Pad::S, kBlank},
     };
 }

@@ -109,6 +109,9 @@ struct MpsOrder {
     int lineNumber = 0;
 };
 
+RecordSubject SubjectOf(const MpsList&) { return {}; }
+RecordSubject SubjectOf(const MpsOrder& o) { return OrderSubject(o.mandato, o.f.codMov.AsString()); }
+
 using ListLayout = RecordLayout<MpsList>;
 using OrderLayout = RecordLayout<MpsOrder>;
 using ListFields = std::vector<LayoutField<MpsList>>;
@@ -128,7 +131,7 @@ const ListLayout kHeader{"MPS, record 01", 600, ListFields{
     {19, 1, Pad::Z, [](const MpsList& l) { return l.run.listIndex; }},
     {20, 5, Pad::Z, [](const MpsList& l) { return l.run.instituteIdentifier; }},
     {25, 3, Pad::Z, [](const MpsList& l) { return l.run.bodyIdentifier; }},
-    {28, 35, Pad::S, [](const MpsList& l) { return Upper(l.run.schoolName); }},
+    {28, 35, Pad::S, [](const MpsList& l) { return Upper(l.run.schoolName); }, "NOME_SCUOLA"},
     {63, 5, Pad::Z, [](const MpsList& l) { return l.list.numberText(); }},
     {68, 532, Pad::S, kBlank},
     {600, 1, Pad::None, "0"},
@@ -145,7 +148,7 @@ const OrderLayout kOrder{"MPS, record 02", 600, OrderFields{
     {35, 3, Pad::None, "000"},
     {38, 1, Pad::None, [](const MpsOrder& o) { return std::string(o.onResidues ? "1" : "0"); }},
     {39, 1, Pad::None, "0"},
-    {40, 15, Pad::Z, Amount},
+    {40, 15, Pad::Z, Amount, "IMPORTO", FieldCheck::Amount},
     {55, 545, Pad::S, kBlank},
     {600, 1, Pad::None, "0"},
 }};
@@ -153,16 +156,16 @@ const OrderLayout kOrder{"MPS, record 02", 600, OrderFields{
 // The beneficiary's coordinates at 386-435 of record 03, by the first
 // character of the payment-method code.
 const OrderLayout kBankBlock{"MPS, bank block B", 50, OrderFields{
-    {1, 5, Pad::Z, [](const MpsOrder& o) { return Text(o.f.abiBen); }},
-    {6, 5, Pad::Z, [](const MpsOrder& o) { return Text(o.f.cabBen); }},
-    {11, 12, Pad::Z, [](const MpsOrder& o) { return Text(o.f.numCcBen); }},
-    {23, 2, Pad::SL, [](const MpsOrder& o) { return Upper(Text(o.f.cinIntBen)); }},
-    {25, 1, Pad::SL, [](const MpsOrder& o) { return Upper(Text(o.f.cinBen)); }},
-    {26, 2, Pad::SL, [](const MpsOrder& o) { return Upper(Text(o.f.sprStatoBen)); }},
+    {1, 5, Pad::Z, [](const MpsOrder& o) { return Text(o.f.abiBen); }, "ABI_BEN"},
+    {6, 5, Pad::Z, [](const MpsOrder& o) { return Text(o.f.cabBen); }, "CAB_BEN"},
+    {11, 12, Pad::Z, [](const MpsOrder& o) { return Text(o.f.numCcBen); }, "NUM_CC_BEN"},
+    {23, 2, Pad::SL, [](const MpsOrder& o) { return Upper(Text(o.f.cinIntBen)); }, "CIN_INT_BEN"},
+    {25, 1, Pad::SL, [](const MpsOrder& o) { return Upper(Text(o.f.cinBen)); }, "CIN_BEN"},
+    {26, 2, Pad::SL, [](const MpsOrder& o) { return Upper(Text(o.f.sprStatoBen)); }, "SPR_STATO_BEN"},
     {28, 23, Pad::S, kBlank},
 }};
 const OrderLayout kPostalBlock{"MPS, bank block O/P", 50, OrderFields{
-    {1, 10, Pad::Z, [](const MpsOrder& o) { return CharSlice(Text(o.f.numCcBen), 2, 10); }},
+    {1, 10, Pad::Z, [](const MpsOrder& o) { return CharSlice(Text(o.f.numCcBen), 2, 10); }, "NUM_CC_BEN"},
     {11, 40, Pad::S, kBlank},
 }};
 const OrderLayout kReversalBlock{"MPS, bank block R", 50, OrderFields{
@@ -189,17 +192,17 @@ const OrderLayout kBeneficiary{"MPS, record 03", 600, OrderFields{
     {8, 7, Pad::Z, OrderNumber},
     {15, 5, Pad::None, "00001"},
     {20, 8, Pad::Z, [](const MpsOrder& o) { return DateField("yyyymmdd", o.f.dataScadenza); }},
-    {28, 15, Pad::Z, Amount},
+    {28, 15, Pad::Z, Amount, "IMPORTO", FieldCheck::Amount},
     {43, 8, Pad::Z, [](const MpsOrder& o) { return DateField("yyyymmdd", o.f.dataValuta); }},
     {51, 8, Pad::Z, [](const MpsOrder& o) { return DateField("yyyymmdd", o.f.dataValuta); }},
-    {59, 60, Pad::S, [](const MpsOrder& o) { return Upper(Text(o.f.ragSocBen)); }},
-    {119, 60, Pad::S, [](const MpsOrder& o) { return Upper(Text(o.f.indirizzoBen)); }},
-    {179, 35, Pad::S, [](const MpsOrder& o) { return Upper(Text(o.f.comuneBen)); }},
-    {214, 5, Pad::Z, [](const MpsOrder& o) { return Text(o.f.capBen); }},
+    {59, 60, Pad::S, [](const MpsOrder& o) { return Upper(Text(o.f.ragSocBen)); }, "RAG_SOC_BEN", FieldCheck::Name},
+    {119, 60, Pad::S, [](const MpsOrder& o) { return Upper(Text(o.f.indirizzoBen)); }, "INDIRIZZO_BEN"},
+    {179, 35, Pad::S, [](const MpsOrder& o) { return Upper(Text(o.f.comuneBen)); }, "COMUNE_BEN"},
+    {214, 5, Pad::Z, [](const MpsOrder& o) { return Text(o.f.capBen); }, "CAP_BEN", FieldCheck::PostalCode},
     {219, 16, Pad::S, [](const MpsOrder& o) {
          return Upper(BeneficiaryTaxCode(o.f.idAnagrafica, o.f.codFiscBen, o.f.pivaBen));
-     }},
-    {235, 150, Pad::S, [](const MpsOrder& o) { return Upper(Text(o.f.causale)); }},
+     }, "COD_FISC_BEN / PIVA_BEN", FieldCheck::TaxCode},
+    {235, 150, Pad::S, [](const MpsOrder& o) { return Upper(Text(o.f.causale)); }, "CAUSALE"},
     {385, 1, Pad::SL, [](const MpsOrder& o) { return CharSlice(o.paymentCode, 0, 1); }},
     {386, 50, Pad::SL, BankBlock},
     {436, 7, Pad::S, kBlank},

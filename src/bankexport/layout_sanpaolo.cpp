@@ -104,6 +104,9 @@ struct SanPaoloOrder {
     std::string OrderKindTag() const { return mandato ? "MAN" : "REV"; }
 };
 
+RecordSubject SubjectOf(const SanPaoloHeader&) { return {}; }
+RecordSubject SubjectOf(const SanPaoloOrder& o) { return OrderSubject(o.mandato, o.f.codMov.AsString()); }
+
 using HeaderLayout = RecordLayout<SanPaoloHeader>;
 using OrderLayout = RecordLayout<SanPaoloOrder>;
 using OrderFields = std::vector<LayoutField<SanPaoloOrder>>;
@@ -149,7 +152,7 @@ const OrderLayout kOrder{"SanPaolo, record 000", 800, Key("000", "0000000", {
     {69, 8, Pad::Z, [](const SanPaoloOrder& o) { return DateField("ddmmyyyy", o.f.dataEmissione); }},
     {77, 15, Pad::Z, kBlank},
     {92, 120, Pad::S, kBlank},
-    {212, 15, Pad::Z, Amount},
+    {212, 15, Pad::Z, Amount, "IMPORTO", FieldCheck::Amount},
     {227, 37, Pad::Z, kBlank},
     {264, 1, Pad::None, " "},
     {265, 7, Pad::Z, kBlank},
@@ -160,15 +163,15 @@ const OrderLayout kOrder{"SanPaolo, record 000", 800, Key("000", "0000000", {
 
 // The beneficiary's bank coordinates at 242-264 of record 001, by kind of payment.
 const OrderLayout kBankBlock{"SanPaolo, bank coordinates of a transfer", 23, {
-    {1, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.abiBen); }},
-    {6, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.cabBen); }},
-    {11, 12, Pad::SL, [](const SanPaoloOrder& o) { return Text(o.f.numCcBen); }},
-    {23, 1, Pad::SL, [](const SanPaoloOrder& o) { return Text(o.f.cinBen); }},
+    {1, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.abiBen); }, "ABI_BEN"},
+    {6, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.cabBen); }, "CAB_BEN"},
+    {11, 12, Pad::SL, [](const SanPaoloOrder& o) { return Text(o.f.numCcBen); }, "NUM_CC_BEN"},
+    {23, 1, Pad::SL, [](const SanPaoloOrder& o) { return Text(o.f.cinBen); }, "CIN_BEN"},
 }};
 const OrderLayout kPostalBlock{"SanPaolo, postal account", 23, {
     {1, 5, Pad::None, "00000"},
     {6, 5, Pad::None, "00000"},
-    {11, 12, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.numCcBen); }},
+    {11, 12, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.numCcBen); }, "NUM_CC_BEN"},
     {23, 1, Pad::None, " "},
 }};
 const OrderLayout kNoBlock{"SanPaolo, no bank coordinates", 23, {
@@ -177,10 +180,10 @@ const OrderLayout kNoBlock{"SanPaolo, no bank coordinates", 23, {
     {11, 13, Pad::S, kBlank},
 }};
 const OrderLayout kReversaleBlock{"SanPaolo, bank coordinates of a payer", 23, {
-    {1, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.abiBen); }},
-    {6, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.cabBen); }},
-    {11, 12, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.numCcBen); }},
-    {23, 1, Pad::SL, [](const SanPaoloOrder& o) { return Text(o.f.cinBen); }},
+    {1, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.abiBen); }, "ABI_BEN"},
+    {6, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.cabBen); }, "CAB_BEN"},
+    {11, 12, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.numCcBen); }, "NUM_CC_BEN"},
+    {23, 1, Pad::SL, [](const SanPaoloOrder& o) { return Text(o.f.cinBen); }, "CIN_BEN"},
 }};
 
 std::string BankBlock(const SanPaoloOrder& o) {
@@ -195,19 +198,19 @@ std::string BankBlock(const SanPaoloOrder& o) {
 
 const OrderLayout kBeneficiary{"SanPaolo, record 001", 800, Key("001", "0000001", {
     {69, 20, Pad::S, kBlank},
-    {89, 30, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.ragSocBen); }},
-    {119, 30, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.indirizzoBen); }},
-    {149, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.capBen); }},
-    {154, 30, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.comuneBen); }},
+    {89, 30, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.ragSocBen); }, "RAG_SOC_BEN", FieldCheck::Name},
+    {119, 30, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.indirizzoBen); }, "INDIRIZZO_BEN"},
+    {149, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.capBen); }, "CAP_BEN", FieldCheck::PostalCode},
+    {154, 30, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.comuneBen); }, "COMUNE_BEN"},
     {184, 2, Pad::S, kBlank},
-    {186, 16, Pad::S, [](const SanPaoloOrder& o) { return o.taxCode; }},
+    {186, 16, Pad::S, [](const SanPaoloOrder& o) { return o.taxCode; }, "COD_FISC_BEN / PIVA_BEN", FieldCheck::TaxCode},
     {202, 8, Pad::Z, kBlank},
     {210, 32, Pad::S, kBlank},
     {242, 23, Pad::None, BankBlock},
     {265, 99, Pad::S, kBlank},
     {364, 5, Pad::Z, kBlank},
     {369, 62, Pad::S, kBlank},
-    {431, 30, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.quietanzanteBen); }},
+    {431, 30, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.quietanzanteBen); }, "QUIETANZANTE_BEN"},
     {461, 30, Pad::S, kBlank},
     {491, 5, Pad::Z, kBlank},
     {496, 48, Pad::S, kBlank},
@@ -217,12 +220,12 @@ const OrderLayout kBeneficiary{"SanPaolo, record 001", 800, Key("001", "0000001"
 
 const OrderLayout kAmountAndReason{"SanPaolo, record 002", 800, Key("002", "0000001", {
     {69, 120, Pad::S, kBlank},
-    {189, 15, Pad::Z, Amount},
+    {189, 15, Pad::Z, Amount, "IMPORTO", FieldCheck::Amount},
     {204, 3, Pad::None, "EUR"},
     {207, 10, Pad::Z, kBlank},
     {217, 1, Pad::None, "N"},
     {218, 3, Pad::Z, kBlank},
-    {221, 90, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.causale); }},
+    {221, 90, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.causale); }, "CAUSALE"},
     {311, 3, Pad::Z, [](const SanPaoloOrder& o) { return o.stampCode; }},
     {314, 9, Pad::Z, kBlank},
     {323, 60, Pad::S, kBlank},
@@ -240,13 +243,13 @@ const OrderLayout kAmountAndReason{"SanPaolo, record 002", 800, Key("002", "0000
 
 const OrderLayout kReasonDetail{"SanPaolo, record 005 C", 867, Key("005", "0000001", {
     {69, 1, Pad::None, "C"},
-    {70, 420, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.dettaglioCausale); }},
+    {70, 420, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.dettaglioCausale); }, "DETTAGLIO_CAUSALE"},
     {490, 378, Pad::S, kBlank},
 })};
 
 const OrderLayout kIban{"SanPaolo, record 005 I", 800, Key("005", "0000001", {
     {69, 1, Pad::None, "I"},
-    {70, 34, Pad::S, [](const SanPaoloOrder& o) { return Text(*o.f.ibanBen); }},
+    {70, 34, Pad::S, [](const SanPaoloOrder& o) { return Text(*o.f.ibanBen); }, "IBAN_BEN", FieldCheck::Iban},
     {104, 309, Pad::S, kBlank},
     {413, 10, Pad::SL, [](const SanPaoloOrder& o) -> std::string {
          const bool treasury = o.paymentCode == kPublicTreasuryTransferCode && Text(o.f.abiBen) == kPublicTreasuryAbi;

@@ -85,6 +85,8 @@ struct UnicreditOrder {
     std::string subClassification;
 };
 
+RecordSubject SubjectOf(const UnicreditOrder& o) { return OrderSubject(o.mandato, o.f.codMov.AsString()); }
+
 using Layout = RecordLayout<UnicreditOrder>;
 using Fields = std::vector<LayoutField<UnicreditOrder>>;
 
@@ -115,40 +117,40 @@ const Layout kAmount{"Unicredit, record 1", 100, Key("1", {
      }},
     {24, 7, Pad::Z, [](const UnicreditOrder& o) { return o.classification; }},
     {31, 3, Pad::Z, [](const UnicreditOrder& o) { return o.subClassification; }},
-    {34, 15, Pad::Z, [](const UnicreditOrder& o) { return CentsText(o.f.importo.AsFloat()); }},
+    {34, 15, Pad::Z, [](const UnicreditOrder& o) { return CentsText(o.f.importo.AsFloat()); }, "IMPORTO", FieldCheck::Amount},
     {49, 2, Pad::Z, [](const UnicreditOrder& o) { return o.paymentCode; }},
     {51, 1, Pad::Z, [](const UnicreditOrder& o) { return o.stampCode; }},
-    {52, 40, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.ragSocBen); }},
+    {52, 40, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.ragSocBen); }, "RAG_SOC_BEN", FieldCheck::Name},
     {92, 6, Pad::Z, [](const UnicreditOrder& o) { return DateField("ddmmyy", o.f.dataScadenza); }},
     {98, 3, Pad::S, kBlank},
 })};
 
 const Layout kReason{"Unicredit, record 2", 100, Key("2", {
-    {21, 50, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.causale); }},
+    {21, 50, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.causale); }, "CAUSALE"},
     {71, 5, Pad::None, "00000"},
     {76, 25, Pad::S, kBlank},
 })};
 
 const Layout kBankCoordinates{"Unicredit, record 4", 100, Key("4", {
-    {21, 5, Pad::Z, [](const UnicreditOrder& o) { return Text(o.f.abiBen); }},
-    {26, 5, Pad::Z, [](const UnicreditOrder& o) { return Text(o.f.cabBen); }},
-    {31, 12, Pad::Z, [](const UnicreditOrder& o) { return Text(o.f.numCcBen); }},
+    {21, 5, Pad::Z, [](const UnicreditOrder& o) { return Text(o.f.abiBen); }, "ABI_BEN"},
+    {26, 5, Pad::Z, [](const UnicreditOrder& o) { return Text(o.f.cabBen); }, "CAB_BEN"},
+    {31, 12, Pad::Z, [](const UnicreditOrder& o) { return Text(o.f.numCcBen); }, "NUM_CC_BEN"},
     {43, 6, Pad::Z, [](const UnicreditOrder& o) { return DateField("ddmmyy", o.f.dataValuta); }},
     {49, 9, Pad::Z, [](const UnicreditOrder& o) {
          return o.paymentCode == kTransferWithReferenceCode ? Text(o.f.numCcBen) : std::string();
      }},
-    {58, 40, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.quietanzanteBen); }},
+    {58, 40, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.quietanzanteBen); }, "QUIETANZANTE_BEN"},
     {98, 3, Pad::S, kBlank},
 })};
 
 const Layout kAddress{"Unicredit, record 5", 100, Key("5", {
-    {21, 40, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.indirizzoBen); }},
-    {61, 5, Pad::Z, [](const UnicreditOrder& o) { return Text(o.f.capBen); }},
-    {66, 35, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.comuneBen) + " " + Text(o.f.provBen); }},
+    {21, 40, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.indirizzoBen); }, "INDIRIZZO_BEN"},
+    {61, 5, Pad::Z, [](const UnicreditOrder& o) { return Text(o.f.capBen); }, "CAP_BEN", FieldCheck::PostalCode},
+    {66, 35, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.comuneBen) + " " + Text(o.f.provBen); }, "COMUNE_BEN + PROV_BEN"},
 })};
 
 const Layout kReasonDetail{"Unicredit, record 6", 100, Key("6", {
-    {21, 50, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.dettaglioCausale); }},
+    {21, 50, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.dettaglioCausale); }, "DETTAGLIO_CAUSALE"},
     {71, 30, Pad::S, kBlank},
 })};
 

@@ -61,6 +61,7 @@ struct VenetoCaricaSummary {
     std::string year;
     std::string orderNumber;
     double amount = 0.0;
+    bool mandato = true;
 };
 
 struct VenetoCaricaReversale {
@@ -70,6 +71,10 @@ struct VenetoCaricaReversale {
     const StagedReversaleFields& f;
     std::string reason;
 };
+
+inline RecordSubject SubjectOf(const VenetoCaricaDetail& d) { return OrderSubject(true, d.orderNumber); }
+inline RecordSubject SubjectOf(const VenetoCaricaSummary& s) { return OrderSubject(s.mandato, s.orderNumber); }
+inline RecordSubject SubjectOf(const VenetoCaricaReversale& r) { return OrderSubject(false, r.orderNumber); }
 
 struct VenetoCaricaLayouts {
     RecordLayout<VenetoCaricaSummary> mandatoSummary;

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
                                                              bankexport::BatchOptionNames()))
         return *status;
     try {
-        const platform::CommandLine commandLine(argc, argv, bankexport::BatchOptionNames());
+        const platform::CommandLine commandLine(argc, argv, bankexport::BatchOptionNames(),
+                                                bankexport::BatchFlagNames());
         const shared::KmLibrary library;
         const bankexport::SessionPaths paths{shared::KmLibrary::Param().GetMainDir(), platform::ProgramDir()};
         const std::string mode = commandLine.Positional(0);

@@ -27,6 +27,8 @@ namespace bankexport {
 // line ended by CR LF, created fresh; records are written in chunks.
 class RecordFile {
 public:
+    // A file that keeps nothing: the order check renders records into it.
+    RecordFile() = default;
     explicit RecordFile(const std::string& path);
     void WriteRecord(std::string_view record);
     void Close();
@@ -37,7 +39,7 @@ private:
     void Flush();
 
     std::string path_;
-    platform::TextFileWriter writer_;
+    std::optional<platform::TextFileWriter> writer_;
     std::string buffer_;
     int records_ = 0;
 };

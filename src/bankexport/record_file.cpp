@@ -7,7 +7,9 @@ namespace {
 constexpr size_t kChunk = 48 << 10;
 }  // namespace
 
-RecordFile::RecordFile(const std::string& path) : path_(path), writer_(path) { buffer_.reserve(kChunk + 1024); }
+RecordFile::RecordFile(const std::string& path) : path_(path), writer_(std::in_place, path) {
+    buffer_.reserve(kChunk + 1024);
+}
 
 void RecordFile::WriteRecord(std::string_view record) {
     buffer_ += record;
@@ -18,13 +20,13 @@ void RecordFile::WriteRecord(std::string_view record) {
 
 void RecordFile::Flush() {
     // Records are whole characters, so a chunk never splits one.
-    writer_.Write(buffer_);
+    if (writer_) writer_->Write(buffer_);
     buffer_.clear();
 }
 
 void RecordFile::Close() {
     Flush();
-    writer_.Close();
+    if (writer_) writer_->Close();
 }
 
 }  // namespace bankexport

@@ -5,6 +5,14 @@
 #include "bankexport/export_utils.h"
 
 namespace bankexport {
+namespace {
+thread_local FieldWatch* activeWatch = nullptr;
+}  // namespace
+
+FieldWatch* ActiveFieldWatch() { return activeWatch; }
+
+ScopedFieldWatch::ScopedFieldWatch(FieldWatch& watch) : previous_(activeWatch) { activeWatch = &watch; }
+ScopedFieldWatch::~ScopedFieldWatch() { activeWatch = previous_; }
 
 std::string LayoutFaults(const LayoutShape& shape) {
     std::string faults;

@@ -21,11 +21,19 @@
 // the exact length (a literal or a one-character code), anything else is a
 // programming error.
 //
+// A field may carry its name (the bank's name for it, or the host field it
+// writes) and a check of its value (FieldCheck). Neither changes the record:
+// they serve the order check, which renders every record of the selected
+// lists under a FieldWatch and hears of each value before it is padded or
+// cut. Every source type says which order its records are about through an
+// overload of SubjectOf (found by argument-dependent lookup).
+//
 // CheckLayout (and LayoutFaults, for tests) verify a table against its record
 // length: the first field starts at 1, every field starts where the previous
 // one ended, lengths are positive, the lengths add up to the record length, and
 // every Pad::None literal has exactly its length.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -43,12 +51,64 @@ enum class Pad {
 // An empty literal: with Pad::S a run of spaces, with Pad::Z a run of zeros.
 inline const std::string kBlank;
 
+// What the order check verifies in a field's value besides its length.
+enum class FieldCheck {
+    None,
+    Iban,        // ISO 13616 with its check digits; Italian ones also by length and CIN
+    TaxCode,     // a person's fiscal code (16 characters) or a VAT number (11 digits)
+    VatNumber,   // 11 digits with their check digit
+    PostalCode,  // five digits
+    Name,        // not blank
+    Amount,      // cents text above zero
+};
+
 template <class Source>
 struct LayoutField {
     int position = 0;
     int length = 0;
     Pad pad = Pad::None;
     std::variant<std::string, std::function<std::string(const Source&)>> content;
+    std::string name = {};  // empty: the check names the field by its positions
+    FieldCheck check = FieldCheck::None;
+};
+
+// The order a record is about; an empty kind is the list as a whole (a file
+// header or trailer).
+struct RecordSubject {
+    std::string kind;    // "Mandato", "Reversale" or ""
+    std::string number;  // COD_MOV
+};
+inline RecordSubject OrderSubject(bool mandato, std::string number) {
+    return {mandato ? "Mandato" : "Reversale", std::move(number)};
+}
+
+// A field's value as a record is rendered, before padding and cutting.
+struct WatchedField {
+    const std::string& layout;
+    const std::string& name;
+    int position;
+    int length;
+    FieldCheck check;
+};
+
+class FieldWatch {
+public:
+    virtual ~FieldWatch() = default;
+    virtual void Field(const WatchedField& field, std::string_view value, const RecordSubject& subject) = 0;
+};
+
+// The watch of this thread (null: records are only rendered).
+FieldWatch* ActiveFieldWatch();
+
+class ScopedFieldWatch {
+public:
+    explicit ScopedFieldWatch(FieldWatch& watch);
+    ~ScopedFieldWatch();
+    ScopedFieldWatch(const ScopedFieldWatch&) = delete;
+    ScopedFieldWatch& operator=(const ScopedFieldWatch&) = delete;
+
+private:
+    FieldWatch* previous_;
 };
 
 template <class Source>
@@ -104,11 +164,17 @@ template <class Source>
 std::string RenderRecord(const RecordLayout<Source>& layout, const Source& source) {
     std::string record;
     record.reserve(static_cast<size_t>(layout.length) + 16);
+    FieldWatch* const watch = ActiveFieldWatch();
+    std::optional<RecordSubject> subject;
     for (const auto& field : layout.fields) {
         if (const auto* text = std::get_if<std::string>(&field.content)) {
             AppendField(record, *text, field.length, field.pad, layout.name, field.position);
         } else {
             const std::string value = std::get<1>(field.content)(source);
+            if (watch != nullptr) {
+                if (!subject) subject = SubjectOf(source);
+                watch->Field({layout.name, field.name, field.position, field.length, field.check}, value, *subject);
+            }
             AppendField(record, value, field.length, field.pad, layout.name, field.position);
         }
     }

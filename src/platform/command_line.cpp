@@ -6,7 +6,8 @@
 
 namespace platform {
 
-CommandLine::CommandLine(int argc, const char* const* argv, const std::vector<std::string>& valueOptions) {
+CommandLine::CommandLine(int argc, const char* const* argv, const std::vector<std::string>& valueOptions,
+                         const std::vector<std::string>& flagOptions) {
     std::vector<std::string> known = valueOptions;
     known.push_back("answer");
     known.push_back("dest");
@@ -23,9 +24,15 @@ CommandLine::CommandLine(int argc, const char* const* argv, const std::vector<st
         }
         const size_t eq = argument.find('=');
         const std::string name = argument.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-        if (name == "batch") {
-            if (eq != std::string::npos) throw AppError("L'opzione --batch non accetta un valore");
-            batch_ = true;
+        const bool flag = std::find(flagOptions.begin(), flagOptions.end(), name) != flagOptions.end();
+        if (name == "batch" || flag) {
+            if (eq != std::string::npos) throw AppError("L'opzione --" + name + " non accetta un valore");
+            if (flag) {
+                options_.emplace(name, "");
+                ordered_.emplace_back(name, "");
+            } else {
+                batch_ = true;
+            }
             continue;
         }
         if (std::find(known.begin(), known.end(), name) == known.end())

@@ -31,6 +31,7 @@ struct FileDialogRequest {
     std::string filter;       // "Zip file|*.zip" style, pairs separated by "|"
     std::string initialDir;   // may be empty
     std::string batchOption;  // the command-line option that answers it in batch mode, e.g. "archive"
+    bool save = false;        // a file to write (the dialog asks before overwriting) instead of one to open
 };
 
 class Ui {
@@ -47,7 +48,7 @@ public:
 
     // Folder browser; nullopt when cancelled. The result has no guaranteed trailing separator.
     virtual std::optional<std::string> ChooseFolder(const std::string& title) = 0;
-    // File-open dialog; nullopt when cancelled.
+    // File-open (or, with request.save, file-save) dialog; nullopt when cancelled.
     virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
     // Input box (text typed by the user); nullopt when cancelled.
     virtual std::optional<std::string> InputText(const std::string& caption, const std::string& prompt) = 0;

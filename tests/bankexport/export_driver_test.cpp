@@ -51,6 +51,17 @@ TEST_F(ExportDriverTest, ChecksStopWithTheirMessageAndWriteNothing) {
          "Attenzione!\r\nI campi identificativi sono obbligatori."},
         {"mode 1 without the school identifier", "1", {"--lists", "12"},
          "Attenzione!\r\nNon è stato specificato nessun identificativo scuola di riferimento per la banca."},
+        // Blanks are the export's empty identifiers, not characters the edit refuses.
+        {"mode 2 with a blank body identifier", "2", {"--lists", "12", "--id", "123", "--id2", "  "},
+         "Attenzione!\r\nI campi identificativi sono obbligatori."},
+        {"mode 2 with a blank institute and letters beside it", "2", {"--lists", "12", "--id", " ", "--id2", "x"},
+         "Attenzione!\r\nI campi identificativi sono obbligatori."},
+        {"mode 5 with a blank branch", "5", {"--lists", "12", "--id", " ", "--id2", "1"},
+         "Attenzione!\r\nI campi identificativi sono obbligatori."},
+        {"mode 1 with a blank school identifier", "1", {"--lists", "12", "--id", " "},
+         "Attenzione!\r\nNon è stato specificato nessun identificativo scuola di riferimento per la banca."},
+        {"mode 10 with a blank school identifier", "10", {"--lists", "12", "--id", "   "},
+         "Attenzione!\r\nNon è stato specificato nessun identificativo scuola di riferimento per la banca."},
         {"no list selected", "2", {"--id", "1", "--id2", "2"},
          "Attenzione!\r\nNessuna distinta selezionata. Si prega di selezionare almeno una distinta da cui "
          "estrarre i movimenti da trasmettere alla banca."},
@@ -100,6 +111,7 @@ TEST_F(ExportDriverTest, IdentifiersTheWindowWouldNotTakeAreRefused) {
         {"--id", "12a", "--id2", "1"},     // letters in mode "2"
         {"--id", "123456", "--id2", "1"},  // six characters for five
         {"--id", "1", "--id2", "12345678"},
+        {"--id", "1", "--id2", "        "},  // blanks beyond the edit's length
     };
     for (const auto& ids : refused) {
         std::vector<std::string> args = {"--lists", "12"};

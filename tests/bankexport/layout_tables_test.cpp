@@ -48,6 +48,7 @@ struct Sample {
     std::string name;
     std::string text;
 };
+RecordSubject SubjectOf(const Sample& s) { return OrderSubject(true, s.name); }
 
 TEST(LayoutTables, RenderPadsCutsAndKeepsLiterals) {
     const RecordLayout<Sample> layout{"sample", 20, {

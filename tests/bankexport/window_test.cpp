@@ -1,7 +1,11 @@
 // The window under the offscreen platform: the lists it offers and the
 // identifier edits shaped by the bank mode.
+#include <filesystem>
+
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QApplication>
@@ -133,6 +137,34 @@ TEST_F(WindowTest, EditsShowTheSavedIdentifiersAndTakeOnlyDigitsExceptInModeSeve
     medium->clear();
     Type(medium, "Nome-1 è");
     EXPECT_EQ(medium->text(), "Nome-1 è");
+}
+
+// A press that stops at a check, then one that fails on a missing file: each
+// shows its box, and the status no longer claims a step is in progress.
+TEST_F(WindowTest, AfterAStopOrAnErrorTheStatusSaysNothingWasExported) {
+    auto window = Open("2");
+    auto* status = Child<QLabel>(*window, "laInformation");
+    auto* grid = Child<QTableWidget>(*window, "grDistinte");
+    auto* press = Child<QPushButton>(*window, "buEsporta");
+    const auto pressAndReadBox = [&] {
+        QString box;
+        test_support::OnNextModal([&box](QWidget* modal) {
+            if (auto* message = qobject_cast<QMessageBox*>(modal)) box = message->text();
+            modal->close();
+        });
+        press->click();
+        return box;
+    };
+
+    EXPECT_TRUE(pressAndReadBox().contains("Nessuna distinta selezionata"));
+    EXPECT_EQ(status->text(), bankexport::kNotDoneText);
+    EXPECT_TRUE(window->isVisible());
+
+    std::filesystem::remove(folder.Work("BOLLI.xml"));
+    grid->selectRow(0);
+    EXPECT_TRUE(pressAndReadBox().contains("BOLLI.xml"));
+    EXPECT_EQ(status->text(), bankexport::kNotDoneText);
+    EXPECT_TRUE(window->isVisible());
 }
 
 }  // namespace

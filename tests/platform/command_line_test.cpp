@@ -8,9 +8,21 @@
 namespace platform {
 namespace {
 
-CommandLine Parse(std::vector<const char*> arguments, const std::vector<std::string>& valueOptions = {}) {
+CommandLine Parse(std::vector<const char*> arguments, const std::vector<std::string>& valueOptions = {},
+                  const std::vector<std::string>& flagOptions = {}) {
     arguments.insert(arguments.begin(), "program");
-    return CommandLine(static_cast<int>(arguments.size()), arguments.data(), valueOptions);
+    return CommandLine(static_cast<int>(arguments.size()), arguments.data(), valueOptions, flagOptions);
+}
+
+TEST(CommandLine, FlagsTakeNoValue) {
+    const CommandLine line = Parse({"2", "--check", "--batch", "--id", "5"}, {"id"}, {"check"});
+    EXPECT_TRUE(line.Flag("check"));
+    EXPECT_TRUE(line.Batch());
+    EXPECT_EQ(line.Option("id"), "5");
+    EXPECT_EQ(line.Positional(0), "2");
+    EXPECT_FALSE(Parse({"2"}, {}, {"check"}).Flag("check"));
+    EXPECT_THROW(Parse({"--check=yes"}, {}, {"check"}), AppError);
+    EXPECT_THROW(Parse({"--check"}), AppError);  // unknown where it is not declared
 }
 
 TEST(CommandLine, PositionalArgumentsKeepTheirOrderAmongOptions) {

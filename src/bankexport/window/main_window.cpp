@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "app_version.h"
+#include "bankexport/window/order_check_dialog.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
 #include "platform/qt/qt_ui.h"
@@ -82,6 +83,8 @@ TfmExpBancheMain::TfmExpBancheMain(const std::string& modeArgument, const Sessio
     edIdentificativoEnte->setMaxLength(8);
     buEsporta = new QPushButton("Confeziona Dati", paPannelloPulsanti);
     buEsporta->setObjectName("buEsporta");
+    buControlla = new QPushButton("Controlla Dati", paPannelloPulsanti);
+    buControlla->setObjectName("buControlla");
     laVersione = new QLabel(paPannelloPulsanti);
     laVersione->setObjectName("laVersione");
     QFont small = laVersione->font();
@@ -92,6 +95,7 @@ TfmExpBancheMain::TfmExpBancheMain(const std::string& modeArgument, const Sessio
     buttons->addWidget(laIdentificativoEnte, 0, 1);
     buttons->addWidget(edIdentificativoEnte, 1, 1);
     buttons->setColumnStretch(2, 1);
+    buttons->addWidget(buControlla, 0, 2, Qt::AlignRight);
     buttons->addWidget(buEsporta, 0, 3);
     buttons->addWidget(laVersione, 1, 3, Qt::AlignRight);
     layout->addWidget(paPannelloPulsanti);
@@ -99,6 +103,7 @@ TfmExpBancheMain::TfmExpBancheMain(const std::string& modeArgument, const Sessio
     edIdentificativo->installEventFilter(this);
     edIdentificativoEnte->installEventFilter(this);
     connect(buEsporta, &QPushButton::clicked, this, [this] { buEsportaClick(); });
+    connect(buControlla, &QPushButton::clicked, this, [this] { buControllaClick(); });
 
     ui_ = std::make_unique<platform::QtUi>(this, laInformation);
     exporter_ = std::make_unique<BankExporter>(modeArgument_, *ui_, paths);
@@ -112,6 +117,7 @@ void TfmExpBancheMain::FormCreate() {
     Label1->setText(kHelpText);
     laVersione->setText(Text(VersionText()));
     ShapeIdentifierEdits();
+    buControlla->setVisible(exporter_->Mode() != nullptr);  // the default mode has no records to check
     try {
         exporter_->Open(platform::Today());
     } catch (const std::exception& error) {
@@ -175,10 +181,34 @@ void TfmExpBancheMain::buEsportaClick() {
         outcome = exporter_->Export(SelectedRows(), platform::FromQString(edIdentificativo->text()),
                                     platform::FromQString(edIdentificativoEnte->text()));
     } catch (const std::exception& error) {
+        // The status still names the step that failed: it is no longer in progress.
+        ui_->SetStatus(kNotDoneText);
         ui_->ShowError(error.what());
         return;
     }
-    if (outcome != ExportOutcome::Stopped) close();
+    if (outcome == ExportOutcome::Stopped) {
+        ui_->SetStatus(kNotDoneText);
+        return;
+    }
+    close();
+}
+
+void TfmExpBancheMain::buControllaClick() {
+    std::optional<std::vector<CheckFinding>> findings;
+    try {
+        findings = exporter_->CheckOrders(SelectedRows(), platform::FromQString(edIdentificativo->text()),
+                                          platform::FromQString(edIdentificativoEnte->text()));
+    } catch (const std::exception& error) {
+        ui_->SetStatus(kReadyText);
+        ui_->ShowError(error.what());
+        return;
+    }
+    if (!findings) {
+        ui_->SetStatus(kReadyText);
+        return;
+    }
+    OrderCheckDialog dialog(std::move(*findings), *ui_, this);
+    dialog.exec();
 }
 
 }  // namespace bankexport

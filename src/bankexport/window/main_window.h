@@ -40,6 +40,7 @@ private:
     void FillGrid();
     void ShapeIdentifierEdits();
     void buEsportaClick();
+    void buControllaClick();  // "Controlla Dati": the order check and its report
 
     std::string modeArgument_;
     bool shown_ = false;
@@ -52,6 +53,7 @@ private:
     QLabel* laIdentificativoEnte = nullptr;
     QLineEdit* edIdentificativoEnte = nullptr;
     QPushButton* buEsporta = nullptr;
+    QPushButton* buControlla = nullptr;
     QLabel* laVersione = nullptr;
 
     std::unique_ptr<platform::QtUi> ui_;

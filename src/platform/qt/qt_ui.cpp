@@ -127,8 +127,9 @@ std::optional<std::string> QtUi::ChooseFolder(const std::string& title) {
 }
 
 std::optional<std::string> QtUi::ChooseFile(const FileDialogRequest& request) {
-    const QString path = QFileDialog::getOpenFileName(mainWindow_, ToQString(request.title),
-                                                      ToQString(request.initialDir), QtFileFilter(request.filter));
+    const auto ask = request.save ? &QFileDialog::getSaveFileName : &QFileDialog::getOpenFileName;
+    const QString path = ask(mainWindow_, ToQString(request.title), ToQString(request.initialDir),
+                             QtFileFilter(request.filter), nullptr, QFileDialog::Options());
     if (path.isEmpty()) return std::nullopt;
     return FromQString(path);
 }
