@@ -48,7 +48,7 @@ std::vector<std::string> SplitLines(std::string_view text);
 // the new file and never half of one. Throws FileError; the old file stays on failure.
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
-// Streaming form of the above: write into Stream(), then Commit(). Without
+// Streaming form of the above: Write(), then Commit() (flushed to disk). Without
 // Commit() the temporary file is removed and `path` is left untouched.
 class AtomicFileWriter {
 public:

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/encoding.h"
+#include "platform/errors.h"
 #include "shared/zip_messages.h"
 
 namespace shared {
@@ -180,7 +181,7 @@ std::string EmptyArchiveBytes() {
 ZipDirectory ReadZipDirectory(const std::string& path) {
     ReadOnlyFile file(path);
     if (!file.IsOpen()) {
-        throw ZipException(zipmsg::Format(zipmsg::kCannotReadArchive, path, std::strerror(errno)));
+        throw ZipException(zipmsg::Format(zipmsg::kCannotReadArchive, path, platform::SystemErrorText(errno)));
     }
     struct stat st {};
     if (::fstat(file.Descriptor(), &st) != 0 || !S_ISREG(st.st_mode)) ThrowNotValid(path);

@@ -17,7 +17,7 @@ std::string CreateTempFile() {
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         throw platform::FileError("Impossibile creare un file temporaneo in \"" + folder + "\": " +
-                                  std::strerror(errno));
+                                  platform::SystemErrorText(errno));
     }
     ::close(fd);
     return pattern;
