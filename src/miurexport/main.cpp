@@ -12,6 +12,7 @@
 #include "miurexport/window/main_window.h"
 #include "platform/batch_ui.h"
 #include "platform/command_line.h"
+#include "platform/qt/application.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/usage_dialog.h"
 #include "shared/global_values.h"
@@ -27,8 +28,7 @@ int main(int argc, char** argv) {
             platform::BatchUi ui(commandLine);
             return miurexport::RunBatch(commandLine, ui);
         }
-        QApplication application(argc, argv);
-        QApplication::setApplicationName(platform::ToQString(miurexport::kApplicationTitle));
+        const auto application = platform::CreateApplication(argc, argv, miurexport::kApplicationTitle);
         miurexport::TfmExpMIURMain window(miurexport::ModeFromArgument(commandLine.Positional(0)));
         window.show();
         return QApplication::exec();

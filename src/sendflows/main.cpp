@@ -10,6 +10,7 @@
 #include "platform/batch_ui.h"
 #include "platform/command_line.h"
 #include "platform/format_settings.h"
+#include "platform/qt/application.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/usage_dialog.h"
 #include "sendflows/batch_run.h"
@@ -34,8 +35,7 @@ int main(int argc, char** argv) {
     }
     if (commandLine->Batch()) return sendflows::RunBatch(*commandLine, std::cin, std::cout);
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("sendflows");
+    const auto app = platform::CreateApplication(argc, argv, "sendflows");
     sendflows::StartArguments arguments = sendflows::ArgumentsFrom(*commandLine);
     sendflows::ServiceSettings settings;
     try {
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     }
     sendflows::TForm1 form(arguments, settings);
     form.show();
-    app.exec();
+    QApplication::exec();
     // The host learns the outcome from the files, never from the exit status.
     return 0;
 }

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "bankexport/window/main_window.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
+#include "support/window_checks.h"
 
 namespace {
 
@@ -165,6 +168,47 @@ TEST_F(WindowTest, AfterAStopOrAnErrorTheStatusSaysNothingWasExported) {
     EXPECT_TRUE(pressAndReadBox().contains("BOLLI.xml"));
     EXPECT_EQ(status->text(), bankexport::kNotDoneText);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowTest, EveryModeShowsItsTextsWhole) {
+    for (const char* mode : {"1", "2", "3", "4", "5", "6", "7", "12"}) {
+        auto window = Open(mode);
+        EXPECT_EQ(test_support::CutTexts(*window), std::vector<std::string>{}) << mode;
+        EXPECT_EQ(window->height(), 352) << mode;
+        EXPECT_GE(window->width(), 529) << mode;
+        test_support::Snapshot(*window, std::string("bankexport-mode") + mode);
+    }
+}
+
+TEST_F(WindowTest, TabLeavesTheGridWithoutChangingTheSelection) {
+    auto window = Open("2");
+    auto* grid = Child<QTableWidget>(*window, "grDistinte");
+    grid->selectRow(1);
+    EXPECT_EQ(test_support::TabChain(*window, grid),
+              (std::vector<std::string>{"grDistinte", "edIdentificativo", "edIdentificativoEnte", "buEsporta"}));
+    EXPECT_EQ(window->SelectedRows(), std::vector<int>{1});
+}
+
+TEST_F(WindowTest, EnterPressesConfezionaDatiAndEscapeCloses) {
+    auto window = Open("2");
+    auto* button = Child<QPushButton>(*window, "buEsporta");
+    EXPECT_TRUE(button->isDefault());
+    // From an identifier edit, with no list selected: the click tells so and the window stays.
+    QString told;
+    test_support::OnNextModal([&told](QWidget* modal) {
+        told = static_cast<QMessageBox*>(modal)->text();
+        test_support::Snapshot(*modal, "bankexport-mode2-no-list-selected");
+        static_cast<QMessageBox*>(modal)->accept();
+    });
+    test_support::FocusOn(*window, Child<QLineEdit>(*window, "edIdentificativoEnte"));
+    test_support::PressKey(Qt::Key_Return);
+    EXPECT_TRUE(told.contains("Nessuna distinta selezionata")) << told.toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Child<QLineEdit>(*window, "edIdentificativoEnte")->text(), "7654321");
+
+    test_support::FocusOn(*window, Child<QTableWidget>(*window, "grDistinte"));
+    test_support::PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace

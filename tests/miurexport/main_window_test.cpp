@@ -9,9 +9,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QCalendarWidget>
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "miurexport/window/date_edit.h"
 
 #include "miurexport/window/main_window.h"
+#include "support/qt_app.h"
 #include "support/scripted_ui.h"
+#include "support/window_checks.h"
 #include "support/temp_dir.h"
 #include "work_folder.h"
 
@@ -20,12 +28,7 @@ namespace {
 
 class MainWindow : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "main_window_test";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) application = new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { test_support::TestApplication(); }
 
     void Period(std::optional<std::string> start, std::optional<std::string> end) {
         folder.Write("inizio_fine_anno_corr.xml",
@@ -49,13 +52,10 @@ protected:
         return items;
     }
 
-    static QApplication* application;
     test_support::TempDir folder_;
     mx_test::MonthlyFolder folder;
     test_support::ScriptedUi ui;
 };
-
-QApplication* MainWindow::application = nullptr;
 
 TEST_F(MainWindow, StraddlingPeriodShowsTheYearPage) {
     Period("20110901", "20120831");
@@ -137,6 +137,95 @@ TEST_F(MainWindow, ModelMPageAsksForTheArchiveFirst) {
     EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{"Immettere il percorso del File!"}));
     EXPECT_TRUE(ui.FolderTitles().empty());
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(MainWindow, EveryPageShowsItsTextsWhole) {
+    struct Case {
+        const char* name;
+        Mode mode;
+        bool straddling;
+    } cases[] = {{"mode1", Mode::Management, false},
+                 {"mode1-year-page", Mode::Management, true},
+                 {"mode2", Mode::FinalAccounts, false},
+                 {"mode4", Mode::StaffCostRegen, false}};
+    for (const Case& c : cases) {
+        if (c.straddling) Period("20110901", "20120831");
+        test_support::ScopedCurrentDir inFolder(folder.Path());
+        test_support::ScriptedUi seen;
+        TfmExpMIURMain window(c.mode, &seen);
+        for (const char* date : {"ddDataApprovazione", "ddDataRevisore"})
+            window.findChild<TDateEdit*>(date)->setText("28/04/2012");
+        window.show();
+        EXPECT_EQ(test_support::CutTexts(window), std::vector<std::string>{}) << c.name;
+        EXPECT_GE(window.width(), 425) << c.name;
+        test_support::Snapshot(window, std::string("miurexport-") + c.name);
+        test_support::SnapshotMessages(seen, &window, std::string("miurexport-") + c.name);
+    }
+}
+
+TEST_F(MainWindow, TabVisitsTheControlsOfThePageInOrder) {
+    test_support::ScopedCurrentDir inFolder(folder.Path());
+    TfmExpMIURMain options(Mode::Management, &ui);
+    options.show();
+    EXPECT_EQ(test_support::TabChain(options, Find<QCheckBox>(options, "cbViProAnn")),
+              (std::vector<std::string>{"cbViProAnn", "ckImpAcc", "buEsporta"}));
+    options.close();
+
+    TfmExpMIURMain dates(Mode::FinalAccounts, &ui);
+    dates.show();
+    EXPECT_EQ(test_support::TabChain(dates, Find<TDateEdit>(dates, "ddDataApprovazione")->lineEdit()),
+              (std::vector<std::string>{"ddDataApprovazione", "ddDataRevisore", "rgEsito", "buEsporta"}));
+}
+
+TEST_F(MainWindow, EnterPressesConfezionaDatiAndEscapeCloses) {
+    test_support::ScopedCurrentDir inFolder(folder.Path());
+    TfmExpMIURMain window(Mode::FinalAccounts, &ui);
+    window.show();
+    EXPECT_TRUE(Find<QPushButton>(window, "buEsporta")->isDefault());
+    // From a date edit: the click asks for the folder, then finds the dates missing.
+    ui.Folder(folder_.Path());
+    test_support::FocusOn(window, Find<TDateEdit>(window, "ddDataApprovazione")->lineEdit());
+    test_support::PressKey(Qt::Key_Return);
+    EXPECT_EQ(ui.FolderTitles(), std::vector<std::string>{"Scegli la cartella di destinazione"});
+    EXPECT_EQ(ui.MessageTexts(),
+              (std::vector<std::string>{"Le date sono obbligatorie per poter continuare l'esportazione"}));
+    // On the focused button itself.
+    ui.Folder(std::nullopt);
+    test_support::FocusOn(window, Find<QPushButton>(window, "buEsporta"));
+    test_support::PressKey(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(ui.FolderTitles().size(), 2u);
+    EXPECT_FALSE(window.isVisible());  // a cancelled folder ends the program
+
+    TfmExpMIURMain other(Mode::StaffCostRegen, &ui);
+    other.show();
+    test_support::FocusOn(other, Find<QPushButton>(other, "buSelect"));
+    test_support::PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(other.isVisible());
+}
+
+TEST_F(MainWindow, TheCalendarOpensFromTheKeyboardInItalian) {
+    test_support::ScopedCurrentDir inFolder(folder.Path());
+    TfmExpMIURMain window(Mode::FinalAccounts, &ui);
+    window.show();
+    TDateEdit* approval = Find<TDateEdit>(window, "ddDataApprovazione");
+    approval->setText("03/12/2012");
+    test_support::FocusOn(window, approval->lineEdit());
+    QString month;
+    QTimer::singleShot(0, [&month] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        auto* calendar = popup->findChild<QCalendarWidget*>();
+        ASSERT_NE(calendar, nullptr);
+        month = calendar->locale().standaloneMonthName(calendar->monthShown());
+        test_support::Snapshot(*popup, "miurexport-mode2-calendar");
+        calendar->setSelectedDate(QDate(2012, 12, 5));
+        calendar->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(calendar->findChild<QAbstractItemView*>(), &enter);
+    });
+    test_support::PressKey(Qt::Key_F4);
+    EXPECT_EQ(month, "dicembre");
+    EXPECT_EQ(approval->text(), "05/12/2012");
 }
 
 }  // namespace

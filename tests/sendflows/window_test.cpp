@@ -14,7 +14,9 @@
 #include "platform/textfile.h"
 #include "sendflows/window/tform1.h"
 #include "sendflows_fixture.h"
+#include "support/qt_app.h"
 #include "support/scripted_ui.h"
+#include "support/window_checks.h"
 
 namespace sendflows {
 namespace {
@@ -23,17 +25,9 @@ StartArguments Args(std::string mode, std::string flowId, std::string base, std:
     return StartArguments{std::move(mode), std::move(flowId), std::move(base), std::move(operation), ""};
 }
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "sendflows_window_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 class Window : public sendflows_test::FlowServiceTest {
 protected:
-    Window() { App(); }
+    Window() { test_support::TestApplication(); }
 
     std::unique_ptr<TForm1> Open(StartArguments arguments, TransportLimits limits = {},
                                  test_support::ScriptedUi* ui = nullptr) {
@@ -204,6 +198,37 @@ TEST_F(Window, AutomaticLoginAtStartUp) {
     EXPECT_FALSE(form->isVisible());
     ASSERT_EQ(stub_.Requests().size(), 1u);
     EXPECT_FALSE(platform::FileExists(folder_.CredentialsPath()));
+}
+
+TEST_F(Window, EveryTextShowsWholeInBothModes) {
+    struct Case {
+        const char* name;
+        StartArguments arguments;
+    } cases[] = {{"test-console", Args("TEST", "", "", "")},
+                 {"login", Args("FB", "2", folder_.Base(), "ListaFinanziamenti")}};
+    for (const Case& c : cases) {
+        auto form = Open(c.arguments);
+        EXPECT_EQ(test_support::CutTexts(*form), std::vector<std::string>{}) << c.name;
+        test_support::Snapshot(*form, std::string("sendflows-") + c.name);
+    }
+}
+
+TEST_F(Window, KeyboardInTheLoginAndTheConsole) {
+    auto login = Open(Args("FB", "2", folder_.Base(), "ListaFinanziamenti"));
+    EXPECT_EQ(test_support::TabChain(*login, Control<QLineEdit>(*login, "edUserName")),
+              (std::vector<std::string>{"edUserName", "edPassword", "buAnnulla", "buOk"}));
+    test_support::PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(login->isVisible());
+
+    // The response box passes Tab on and keeps its text.
+    auto console = Open(Args("TEST", "", "", ""));
+    auto* result = Control<QPlainTextEdit>(*console, "meResult");
+    result->setPlainText("{}");
+    test_support::FocusOn(*console, result);
+    ASSERT_EQ(QApplication::focusWidget(), result);
+    test_support::PressKey(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), result);
+    EXPECT_EQ(result->toPlainText(), "{}");
 }
 
 TEST_F(Window, AnyOtherModeClosesWithoutAWord) {

@@ -1,10 +1,13 @@
 #pragma once
 // The one QApplication of a test program that opens windows (run with
-// QT_QPA_PLATFORM=offscreen), created on first use and kept to the end.
+// QT_QPA_PLATFORM=offscreen), created on first use and kept to the end, in
+// Italian and with the windows' fonts as the programs start it.
 #include <QApplication>
 #include <QTimer>
 
+#include "platform/qt/desktop_language.h"
 #include "platform/qt/qt_ui.h"
+#include "platform/qt/window_font.h"
 
 namespace test_support {
 
@@ -15,6 +18,8 @@ inline QApplication& TestApplication() {
     static QApplication* application = [] {
         auto* app = new QApplication(argc, argv);
         platform::SetApplicationTitle("Titolo di prova");
+        platform::InstallItalianTranslations(*app);
+        platform::RegisterWindowFonts();
         return app;
     }();
     return *application;

@@ -20,6 +20,8 @@
 #include "platform/datetime.h"
 #include "platform/errors.h"
 #include "platform/qt/qt_ui.h"
+#include "platform/qt/window_font.h"
+#include "platform/qt/window_keys.h"
 
 namespace bankexport {
 namespace {
@@ -37,7 +39,7 @@ TfmExpBancheMain::TfmExpBancheMain(const std::string& modeArgument, const Sessio
     : QWidget(parent), modeArgument_(modeArgument) {
     setObjectName("fmExpBancheMain");
     setWindowTitle("Esportazione tracciati per le banche");
-    setFixedSize(529, 352);
+    setFont(platform::DesignFont("Tahoma"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -60,6 +62,8 @@ TfmExpBancheMain::TfmExpBancheMain(const std::string& modeArgument, const Sessio
     grDistinte->setSelectionBehavior(QAbstractItemView::SelectRows);
     grDistinte->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grDistinte->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the identifiers; it never moves the selection.
+    grDistinte->setTabKeyNavigation(false);
     grDistinte->verticalHeader()->setVisible(false);
     general->addWidget(laInformation);
     general->addWidget(Label1);
@@ -87,9 +91,7 @@ TfmExpBancheMain::TfmExpBancheMain(const std::string& modeArgument, const Sessio
     buControlla->setObjectName("buControlla");
     laVersione = new QLabel(paPannelloPulsanti);
     laVersione->setObjectName("laVersione");
-    QFont small = laVersione->font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    laVersione->setFont(small);
+    laVersione->setFont(platform::DesignFont("Tahoma", 9));
     buttons->addWidget(laIdentificativo, 0, 0);
     buttons->addWidget(edIdentificativo, 1, 0);
     buttons->addWidget(laIdentificativoEnte, 0, 1);
@@ -108,6 +110,8 @@ TfmExpBancheMain::TfmExpBancheMain(const std::string& modeArgument, const Sessio
     ui_ = std::make_unique<platform::QtUi>(this, laInformation);
     exporter_ = std::make_unique<BankExporter>(modeArgument_, *ui_, paths);
     FormCreate();
+    platform::InstallWindowKeys(this, buEsporta);
+    FitSize();
 }
 
 TfmExpBancheMain::~TfmExpBancheMain() = default;
@@ -136,6 +140,21 @@ void TfmExpBancheMain::FillGrid() {
         grDistinte->setItem(r, 1, new QTableWidgetItem(list.date ? Text(platform::DateToStr(*list.date)) : QString()));
         grDistinte->setItem(r, 2, new QTableWidgetItem(Text(list.bank)));
     }
+}
+
+void TfmExpBancheMain::FitSize() {
+    // Columns as designed ("Data" has no designed width: as wide as its dates),
+    // widened where their header or widest cell would be cut with the font in
+    // use; rows as high as a line of text. The window keeps its designed size
+    // unless its strip of identifiers cannot fit in it.
+    grDistinte->verticalHeader()->setDefaultSectionSize(grDistinte->fontMetrics().height() + 6);
+    const int designed[] = {100, 0, 300};
+    for (int column = 0; column < grDistinte->columnCount(); ++column) {
+        grDistinte->resizeColumnToContents(column);
+        grDistinte->setColumnWidth(column, std::max(designed[column], grDistinte->columnWidth(column)));
+    }
+    const QSize strip = findChild<QWidget*>("paPannelloPulsanti")->minimumSizeHint();
+    setFixedSize(std::max(kClientWidth, strip.width()), kClientHeight);
 }
 
 void TfmExpBancheMain::ShapeIdentifierEdits() {

@@ -36,8 +36,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr int kClientWidth = 529;
+    static constexpr int kClientHeight = 352;
+
     void FormCreate();
     void FillGrid();
+    void FitSize();
     void ShapeIdentifierEdits();
     void buEsportaClick();
     void buControllaClick();  // "Controlla Dati": the order check and its report

@@ -17,8 +17,15 @@ public:
     QLineEdit* lineEdit() const { return edit_; }
     QToolButton* calendarButton() const { return button_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The line edit's own space around its text (two pixels each side).
+    static constexpr int kTextMargins = 4;
+
     void ShowCalendar();
+    void FitDateWidth();
 
     QLineEdit* edit_;
     QToolButton* button_;

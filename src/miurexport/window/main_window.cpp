@@ -1,5 +1,6 @@
 #include "miurexport/window/main_window.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <QButtonGroup>
@@ -18,6 +19,8 @@
 
 #include "miurexport/window/date_edit.h"
 #include "platform/qt/qt_ui.h"
+#include "platform/qt/window_font.h"
+#include "platform/qt/window_keys.h"
 
 namespace miurexport {
 namespace {
@@ -58,10 +61,7 @@ void TfmExpMIURMain::BuildControls() {
     setWindowTitle(platform::ToQString(kWindowCaption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
-    setFixedSize(kClientWidth, kClientHeight);
+    setFont(platform::DesignFont("Tahoma"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -86,6 +86,7 @@ void TfmExpMIURMain::BuildControls() {
                                  tsSceltaAnno),
                    "rgAnno");
     rgAnnoLayout = new QGridLayout(rgAnno);
+    rgAnnoLayout->setContentsMargins(8, 2, 8, 2);
     rgAnnoButtons = new QButtonGroup(rgAnno);
     yearLayout->addWidget(rgAnno);
 
@@ -100,6 +101,7 @@ void TfmExpMIURMain::BuildControls() {
     finalLayout->addWidget(ddDataRevisore, 1, 1);
     rgEsito = Named(new QGroupBox(QStringLiteral("Esito parere revisore dei conti"), tsConsuntivo), "rgEsito");
     auto* outcomeLayout = new QHBoxLayout(rgEsito);
+    outcomeLayout->setContentsMargins(8, 2, 8, 2);
     rgEsitoButtons = new QButtonGroup(rgEsito);
     const QString outcomes[] = {QStringLiteral("No"), QStringLiteral("S\u00EC")};
     for (int i = 0; i < 2; ++i) {
@@ -144,9 +146,7 @@ void TfmExpMIURMain::BuildControls() {
     auto* bottomLayout = new QHBoxLayout(paPannelloPulsanti);
     bottomLayout->setContentsMargins(4, 1, 4, 1);
     laVersione = Named(new QLabel(paPannelloPulsanti), "laVersione");
-    QFont smaller = font;
-    smaller.setPixelSize(9);
-    laVersione->setFont(smaller);
+    laVersione->setFont(platform::DesignFont("Tahoma", 9));
     bottomLayout->addWidget(laVersione);
     bottomLayout->addStretch(1);
     buAvanzate = Named(new QPushButton(QStringLiteral("Opzioni avanzate"), paPannelloPulsanti), "buAvanzate");
@@ -155,10 +155,28 @@ void TfmExpMIURMain::BuildControls() {
     connect(buAvanzate, &QPushButton::clicked, this, &TfmExpMIURMain::buAvanzateClick);
     bottomLayout->addWidget(buAvanzate);
     buEsporta = Named(new QPushButton(QStringLiteral("Confeziona Dati"), paPannelloPulsanti), "buEsporta");
-    buEsporta->setFixedSize(99, 27);
+    buEsporta->setFixedSize(std::max(99, buEsporta->sizeHint().width()), 27);
     connect(buEsporta, &QPushButton::clicked, this, &TfmExpMIURMain::buEsportaClick);
     bottomLayout->addWidget(buEsporta);
     layout->addWidget(paPannelloPulsanti);
+
+    platform::InstallWindowKeys(this, buEsporta);
+    FitSize();
+}
+
+void TfmExpMIURMain::FitSize() {
+    // The designed client area, grown only where a page's texts or the caption
+    // would not fit in it with the font in use.
+    int width = std::max(kClientWidth, platform::CaptionFitWidth(windowTitle()));
+    int pagesHeight = 0;
+    for (int i = 0; i < pcDati->count(); ++i) {
+        const QSize page = pcDati->widget(i)->minimumSizeHint();
+        width = std::max(width, page.width());
+        pagesHeight = std::max(pagesHeight, page.height());
+    }
+    width = std::max(width, paPannelloPulsanti->minimumSizeHint().width());
+    const int height = std::max(kClientHeight, paPannelloGenerale->height() + pagesHeight + paPannelloPulsanti->height());
+    setFixedSize(width, height);
 }
 
 void TfmExpMIURMain::FormCreate() {
@@ -199,7 +217,9 @@ void TfmExpMIURMain::ShowForm() {
         int frame = frameGeometry().height() - geometry().height();
         if (frame <= 0)
             frame = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-        setFixedHeight(form_.WindowHeight - frame);
+        const int yearPage = pcDati->widget(static_cast<int>(Page::SceltaAnno))->minimumSizeHint().height();
+        setFixedHeight(std::max(form_.WindowHeight - frame,
+                                paPannelloGenerale->height() + yearPage + paPannelloPulsanti->height()));
     }
 }
 

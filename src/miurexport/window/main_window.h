@@ -46,6 +46,7 @@ public:
 
 private:
     void BuildControls();
+    void FitSize();
     void FormCreate();
     void ShowForm();   // FormChoices -> controls
     void ReadForm();   // controls -> FormChoices

@@ -2,7 +2,9 @@
 
 #include <clocale>
 
+#include "platform/qt/desktop_language.h"
 #include "platform/qt/qt_ui.h"
+#include "platform/qt/window_font.h"
 
 namespace platform {
 
@@ -11,6 +13,8 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv, const st
     std::setlocale(LC_NUMERIC, "C");
     QCoreApplication::setApplicationName(ToQString(title));
     SetApplicationTitle(title);
+    InstallItalianTranslations(*application);
+    RegisterWindowFonts();
     return application;
 }
 

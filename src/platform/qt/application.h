@@ -1,6 +1,7 @@
 #pragma once
 // Start of a program with windows: the QApplication with the application
-// title, and the C library's number format kept neutral.
+// title, the toolkit in Italian, the windows' fonts, and the C library's
+// number format kept neutral.
 #include <QApplication>
 #include <memory>
 #include <string>

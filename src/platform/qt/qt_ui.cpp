@@ -95,11 +95,21 @@ QtUi::QtUi(QWidget* mainWindow, QLabel* statusLabel) : mainWindow_(mainWindow), 
     std::setlocale(LC_NUMERIC, "C");
 }
 
+std::unique_ptr<QMessageBox> NewMessageBox(MsgKind kind, const std::string& text, MsgButtons buttons,
+                                           std::optional<MsgResult> defaultButton, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(IconFor(kind), ApplicationTitle(), BoxText(text), ButtonsFor(buttons),
+                                             parent);
+    if (defaultButton) box->setDefaultButton(ButtonFor(*defaultButton));
+    return box;
+}
+
+std::unique_ptr<QMessageBox> NewErrorBox(const std::string& text, QWidget* parent) {
+    return NewMessageBox(MsgKind::Error, ErrorBoxText(text), MsgButtons::Ok, std::nullopt, parent);
+}
+
 MsgResult QtUi::Message(MsgKind kind, const std::string& text, MsgButtons buttons,
                         std::optional<MsgResult> defaultButton) {
-    QMessageBox box(IconFor(kind), ApplicationTitle(), BoxText(text), ButtonsFor(buttons), mainWindow_);
-    if (defaultButton) box.setDefaultButton(ButtonFor(*defaultButton));
-    const int clicked = box.exec();
+    const int clicked = NewMessageBox(kind, text, buttons, defaultButton, mainWindow_)->exec();
     switch (clicked) {
         case QMessageBox::Ok: return MsgResult::Ok;
         case QMessageBox::Yes: return MsgResult::Yes;
@@ -114,9 +124,7 @@ MsgResult QtUi::Message(MsgKind kind, const std::string& text, MsgButtons button
 }
 
 void QtUi::ShowError(const std::string& text) {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), BoxText(ErrorBoxText(text)), QMessageBox::Ok,
-                    mainWindow_);
-    box.exec();
+    NewErrorBox(text, mainWindow_)->exec();
 }
 
 std::optional<std::string> QtUi::ChooseFolder(const std::string& title) {

@@ -2,10 +2,12 @@
 // The Ui of the windows: Qt message boxes (caption: the application title),
 // the folder browser, the file dialog, the status label, the progress window.
 #include <QString>
+#include <memory>
 
 #include "platform/ui.h"
 
 class QLabel;
+class QMessageBox;
 class QWidget;
 
 namespace platform {
@@ -46,6 +48,11 @@ QString ApplicationTitle();  // the title set, else the application name
 // "Zip file|*.zip|Tutti|*.*" (masks separated by ";") as a Qt name filter:
 // "Zip file (*.zip);;Tutti (*.*)".
 QString QtFileFilter(const std::string& filter);
+
+// The boxes QtUi shows: Message's, and ShowError's standard error box.
+std::unique_ptr<QMessageBox> NewMessageBox(MsgKind kind, const std::string& text, MsgButtons buttons,
+                                           std::optional<MsgResult> defaultButton, QWidget* parent);
+std::unique_ptr<QMessageBox> NewErrorBox(const std::string& text, QWidget* parent);
 
 // The text the standard error box shows: a final full stop is added unless
 // the text already ends with one or another punctuation mark, as the

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/qt/qt_ui.h"
+#include "platform/qt/window_font.h"
 #include "platform/textfile.h"
 
 namespace sendflows {
@@ -36,7 +37,7 @@ TForm1::TForm1(StartArguments arguments, ServiceSettings settings, platform::Ui*
     }
     logic_ = std::make_unique<FlowForm>(std::move(arguments), std::move(settings), *ui);
     logic_->SetCallWaiter(this);
-    setFont(QFont("Tahoma", 8));
+    setFont(platform::DesignFont("Tahoma"));
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     auto* outer = new QVBoxLayout(this);
@@ -101,6 +102,7 @@ TForm1::TForm1(StartArguments arguments, ServiceSettings settings, platform::Ui*
     addButton("Button2", "Salva Lista Finanziamenti in cds", [this] { logic_->SaveFinancingListClick(); });
     meResult_ = new QPlainTextEdit(paTest_);
     meResult_->setObjectName("meResult");
+    meResult_->setTabChangesFocus(true);  // Tab moves on; the body never needs a typed tab
     grid->addWidget(meResult_, row + 1, 0, 1, 5);
     grid->setRowStretch(row + 1, 1);
     outer->addWidget(paTest_, 1);

@@ -1,0 +1,46 @@
+#include "platform/qt/window_font.h"
+
+#include <QFile>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QStyle>
+#include <iterator>
+
+namespace platform {
+
+void RegisterWindowFonts() {
+    struct Face {
+        const char* family;
+        const char* file;
+    };
+    static const Face faces[] = {
+        {"Tahoma", "tahoma.ttf"},
+        {"Tahoma", "tahomabd.ttf"},
+    };
+    static const char* const folder = "/usr/share/wine/fonts/";
+    // Decided before registering anything, so that a family's bold face joins its regular one.
+    bool installed[std::size(faces)];
+    for (size_t i = 0; i < std::size(faces); ++i) installed[i] = QFontDatabase::hasFamily(QString::fromLatin1(faces[i].family));
+    for (size_t i = 0; i < std::size(faces); ++i) {
+        const Face& face = faces[i];
+        if (installed[i]) continue;
+        const QString path = QString::fromLatin1(folder) + QString::fromLatin1(face.file);
+        if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
+    }
+}
+
+QFont DesignFont(const char* family, int pixels) {
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+int CaptionFitWidth(const QString& caption) {
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int buttons = 3 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(titleFont).horizontalAdvance(caption) + buttons;
+}
+
+}  // namespace platform

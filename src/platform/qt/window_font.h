@@ -1,0 +1,26 @@
+#pragma once
+// The font the windows were drawn with: Tahoma at 8 points, 11 pixels high.
+// Debian packages a metric-compatible Tahoma with Wine (fonts-wine) outside
+// the fonts' search path: it is registered with the toolkit at start so that
+// the windows' designed sizes hold. (Wine's MS Sans Serif, the exporter's
+// older face, is a bitmap font without an 11-pixel size: Tahoma stands in.)
+// Without it the toolkit picks its nearest face and the windows size their
+// controls for that one.
+#include <QFont>
+
+namespace platform {
+
+inline constexpr int kDesignFontPixels = 11;  // 8 points at 96 dots per inch
+
+// Registers the Wine faces whose families the font database lacks. Safe to
+// call more than once.
+void RegisterWindowFonts();
+
+// `family` at the designed pixel height (smaller: `pixels`).
+QFont DesignFont(const char* family, int pixels = kDesignFontPixels);
+
+// The width a window needs for the window manager to show `caption` whole:
+// the caption in the desktop's bold font, with room for the title bar's buttons.
+int CaptionFitWidth(const QString& caption);
+
+}  // namespace platform
