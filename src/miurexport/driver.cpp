@@ -5,6 +5,7 @@
 #include "app_version.h"
 #include "miurexport/final_accounts.h"
 #include "miurexport/flow_export.h"
+#include "miurexport/input_errors.h"
 #include "miurexport/required_values.h"
 #include "miurexport/staff_cost_model.h"
 #include "platform/datetime.h"
@@ -59,8 +60,10 @@ void Exporter::Avvio(FormChoices& form) {
             platform::Dataset period = platform::Dataset::LoadFromFile("inizio_fine_anno_corr.xml");
             if (!period.IsEmpty()) {
                 period.First();
-                state_.InizioPeriodo = PeriodBoundary(period, "INIZIO_UTENTE", "INIZIO_KORMA");
-                state_.FinePeriodo = PeriodBoundary(period, "FINE_UTENTE", "FINE_KORMA");
+                ReadingFile(period.SourceName(), [&] {
+                    state_.InizioPeriodo = PeriodBoundary(period, "INIZIO_UTENTE", "INIZIO_KORMA");
+                    state_.FinePeriodo = PeriodBoundary(period, "FINE_UTENTE", "FINE_KORMA");
+                });
             }
             const int startYear = platform::YearOf(state_.InizioPeriodo);
             const int endYear = platform::YearOf(state_.FinePeriodo);

@@ -9,6 +9,7 @@
 #include "miurexport/final_accounts_movements.h"
 #include "miurexport/flow_text.h"
 #include "miurexport/required_values.h"
+#include "miurexport/xml_view.h"
 #include "miurexport/staff_cost_model.h"
 #include "platform/dataset.h"
 #include "platform/encoding.h"
@@ -24,12 +25,6 @@ constexpr const char* kHeaderTag = "FireBird 1.5;vidcons";
 Outcome Stop(platform::Ui& ui, const char* message) {
     ui.Message(platform::MsgKind::Error, message);
     return Outcome::Stopped;
-}
-
-void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
-    platform::TextFileWriter file(path);
-    for (const std::string& line : lines) file.WriteLine(line);
-    file.Close();
 }
 
 // "c_sdcont.txt", one record:
@@ -59,7 +54,7 @@ Outcome EsportaConsuntivo(ExportState& state, const FinalAccountsPage& page, pla
     const std::string lead = RecordLead(state.CodiceScuola, state.EsercizioFinanziario, state.ProgressivoFlusso);
     const std::string year = std::to_string(state.EsercizioFinanziario);
 
-    WriteLines(kSdcontFile, {SdcontRecord(lead, page)});
+    WriteFlowLines(kSdcontFile, {SdcontRecord(lead, page)});
 
     ui.SetStatus(kStatusTestata);
     WriteHeaderFile(kTestataFile, state.CodiceScuola, state.EsercizioFinanziario, kHeaderView, kHeaderTag,
@@ -70,7 +65,8 @@ Outcome EsportaConsuntivo(ExportState& state, const FinalAccountsPage& page, pla
     const std::string modelKText = modelK.IsEmpty() ? std::string() : modelK.FieldByName("IMPORTI_XML").AsString();
     if (platform::Trim(modelKText).empty()) return Stop(ui, kModelKNotCompiled);
     // Every value is read before the file is written: a bad one leaves no half file.
-    WriteLines(kModkFile, ModelKRecords(lead, modelKText));
+    WriteFlowLines(kModkFile, ReadFieldDocument("C_MODK.xml", "IMPORTI_XML",
+                                                [&] { return ModelKRecords(lead, modelKText); }));
 
     ui.SetStatus(kStatusModm);
     platform::Dataset modelM = platform::Dataset::LoadFromFile("C_MODM.xml");

@@ -1,9 +1,11 @@
 #include "miurexport/final_accounts_movements.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "miurexport/final_accounts_messages.h"
 #include "miurexport/flow_text.h"
+#include "miurexport/input_errors.h"
 #include "platform/dataset.h"
 #include "platform/numtext.h"
 #include "platform/textfile.h"
@@ -32,7 +34,7 @@ int64_t LastMovementNumber(platform::Dataset& dataset) {
 //   10   RAGSOCIALE, name of the debtor or creditor
 //   11   SCPRDESCL, description
 //   12   fmovvoiimporto, amount
-void WriteRows(platform::TextFileWriter& file, platform::Dataset& rows, const char* yearField,
+void WriteRows(std::vector<std::string>& lines, platform::Dataset& rows, const char* yearField,
                const MovementFileLayout& layout, const std::string& lead, MovementNumbering& numbering) {
     numbering.StartDataset();
     if (rows.IsEmpty()) return;  // a dataset without rows is not asked for its fields
@@ -44,19 +46,21 @@ void WriteRows(platform::TextFileWriter& file, platform::Dataset& rows, const ch
     const platform::Field name = rows.FieldByName("RAGSOCIALE");
     const platform::Field description = rows.FieldByName("SCPRDESCL");
     const platform::Field amount = rows.FieldByName("fmovvoiimporto");
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        FlowRecord record;
-        record.Raw(lead)
-            .Text(year.AsString())
-            .Text(numbering.Number(number.AsInteger(), number.AsString()))
-            .Text("")
-            .Text(aggregate.AsString())
-            .Text(item.AsString())
-            .Text(name.AsString())
-            .Text(description.AsString())
-            .Amount(amount.AsFloat());
-        WriteRecord(file, record);
-    }
+    ReadingFile(rows.SourceName(), [&] {
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+            FlowRecord record;
+            record.Raw(lead)
+                .Text(year.AsString())
+                .Text(numbering.Number(number.AsInteger(), number.AsString()))
+                .Text("")
+                .Text(aggregate.AsString())
+                .Text(item.AsString())
+                .Text(name.AsString())
+                .Text(description.AsString())
+                .Amount(amount.AsFloat());
+            lines.push_back(record.Line());
+        }
+    });
 }
 
 }  // namespace
@@ -92,10 +96,10 @@ void WriteMovementFile(const MovementFileLayout& layout, const std::string& lead
     if (!gest.IsEmpty()) highest = std::max(highest, LastMovementNumber(gest));
     MovementNumbering numbering(highest);
 
-    platform::TextFileWriter file(layout.fileName);
-    WriteRows(file, gest, kGestYearField, layout, lead, numbering);
-    WriteRows(file, rit, kRitYearField, layout, lead, numbering);
-    file.Close();
+    std::vector<std::string> lines;
+    WriteRows(lines, gest, kGestYearField, layout, lead, numbering);
+    WriteRows(lines, rit, kRitYearField, layout, lead, numbering);
+    WriteFlowLines(layout.fileName, lines);
 }
 
 }  // namespace miurexport

@@ -2,6 +2,7 @@
 
 #include "miurexport/final_accounts_archive.h"
 #include "miurexport/table_rules.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "shared/zip.h"
@@ -169,29 +170,35 @@ void WriteFlowFile(const FlowFileLayout& layout, const FlowTable& table, platfor
     for (const FileField& field : layout.fields)
         columns.push_back(field.format == F::Constant ? -1 : table.Column(field.column));
 
-    platform::TextFileWriter file(layout.fileName);
-    for (size_t row = 0; row < table.RowCount(); ++row) {
-        FlowRecord record;
-        for (size_t i = 0; i < layout.fields.size(); ++i) {
-            const FileField& field = layout.fields[i];
-            switch (field.format) {
-                case F::Constant:
-                    record.Text(field.column);
-                    break;
-                case F::Amount:
-                    record.Amount(table.FloatAt(row, columns[i]));
-                    break;
-                case F::AsStored:
-                    if (table.Columns()[static_cast<size_t>(columns[i])].type == ColumnType::Date)
-                        record.Date(table.DateAt(row, columns[i]));
-                    else
-                        record.Text(table.AsText(row, columns[i]));
-                    break;
+    std::vector<std::string> lines;
+    lines.reserve(table.RowCount());
+    try {
+        for (size_t row = 0; row < table.RowCount(); ++row) {
+            FlowRecord record;
+            for (size_t i = 0; i < layout.fields.size(); ++i) {
+                const FileField& field = layout.fields[i];
+                switch (field.format) {
+                    case F::Constant:
+                        record.Text(field.column);
+                        break;
+                    case F::Amount:
+                        record.Amount(table.FloatAt(row, columns[i]));
+                        break;
+                    case F::AsStored:
+                        if (table.Columns()[static_cast<size_t>(columns[i])].type == ColumnType::Date)
+                            record.Date(table.DateAt(row, columns[i]));
+                        else
+                            record.Text(table.AsText(row, columns[i]));
+                        break;
+                }
             }
+            lines.push_back(record.Line());
         }
-        WriteRecord(file, record, layout.lineEnd);
+    } catch (const platform::AppError& error) {
+        throw platform::AppError("Impossibile scrivere il file \"" + std::string(layout.fileName) + "\": " +
+                                 error.what());
     }
-    file.Close();
+    WriteFlowLines(layout.fileName, lines, layout.lineEnd);
 }
 
 void AddToArchive(const std::string& archivePath, const std::vector<std::string>& members, platform::Ui& ui) {

@@ -1,5 +1,8 @@
 #include "miurexport/flow_text.h"
 
+#include <cmath>
+
+#include "platform/errors.h"
 #include "platform/numtext.h"
 
 namespace miurexport {
@@ -19,7 +22,12 @@ FlowRecord& FlowRecord::Text(std::string_view value) {
 
 FlowRecord& FlowRecord::Integer(int64_t value) { return Text(std::to_string(value)); }
 
-FlowRecord& FlowRecord::Amount(double value) { return Text(FormatAmount(value)); }
+FlowRecord& FlowRecord::Amount(double value) {
+    if (!std::isfinite(value))
+        throw platform::AppError("Importo non rappresentabile (" + FormatAmount(value) +
+                                 "): la somma degli importi supera il valore massimo ammesso.");
+    return Text(FormatAmount(value));
+}
 
 FlowRecord& FlowRecord::Date(std::optional<platform::TDateTime> value) {
     return Text(value ? platform::FormatDateTime("dd/mm/yyyy", *value) : std::string());
@@ -35,6 +43,17 @@ void WriteRecord(platform::TextFileWriter& file, const FlowRecord& record, LineE
         file.WriteLine(record.Line());
     else
         file.Write(record.Line());
+}
+
+void WriteFlowLines(const std::string& path, const std::vector<std::string>& lines, LineEnd end) {
+    platform::TextFileWriter file(path);
+    for (const std::string& line : lines) {
+        if (end == LineEnd::CrLf)
+            file.WriteLine(line);
+        else
+            file.Write(line);
+    }
+    file.Close();
 }
 
 std::string RecordLead(const std::string& codiceScuola, int esercizioFinanziario, int progressivoFlusso) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/datetime.h"
 #include "platform/textfile.h"
@@ -24,6 +25,8 @@ public:
     // record apart) become blanks.
     FlowRecord& Text(std::string_view value);
     FlowRecord& Integer(int64_t value);
+    // AppError for an amount that is not a finite number (a sum past the
+    // largest double): "INF" is no amount the ministry can read.
     FlowRecord& Amount(double value);
     // "dd/mm/yyyy" with the user's date separator; an empty field for no date.
     FlowRecord& Date(std::optional<platform::TDateTime> value);
@@ -40,6 +43,11 @@ enum class LineEnd { CrLf, None };
 
 // Writes the record, followed by CR LF unless `end` is None.
 void WriteRecord(platform::TextFileWriter& file, const FlowRecord& record, LineEnd end = LineEnd::CrLf);
+
+// Writes a whole flow file from records composed beforehand, each followed by
+// CR LF unless `end` is None: a value that fails while the records are
+// composed leaves no half-written file behind.
+void WriteFlowLines(const std::string& path, const std::vector<std::string>& lines, LineEnd end = LineEnd::CrLf);
 
 // The record lead of the final-accounts records: school code, school code,
 // financial year, progressive number, each followed by "|".

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "miurexport/input_errors.h"
 #include "miurexport/table_build.h"
 #include "miurexport/table_rules.h"
 #include "miurexport/type_level_lines.h"
@@ -29,12 +30,14 @@ void ProgrammeChanges(TableBuild& build) {
         const platform::Field codAgg = incomes.FieldByName("COD_AGG");
         const platform::Field codVoce = incomes.FieldByName("COD_VOCE");
         const platform::Field importo = incomes.FieldByName("IMPORTO");
-        for (incomes.First(); !incomes.Eof(); incomes.Next()) {
-            const TProg_Att* project = build.tables.Progetti.Find(idProg.AsInteger());
-            const double amount = importo.AsFloat();
-            if (project != nullptr && project->CodAgg != "Z" && amount != 0)
-                addLine(*project, "E", codAgg.AsInteger(), codVoce.AsInteger(), amount);
-        }
+        ReadingFile(incomes.SourceName(), [&] {
+            for (incomes.First(); !incomes.Eof(); incomes.Next()) {
+                const TProg_Att* project = build.tables.Progetti.Find(idProg.AsInteger());
+                const double amount = importo.AsFloat();
+                if (project != nullptr && project->CodAgg != "Z" && amount != 0)
+                    addLine(*project, "E", codAgg.AsInteger(), codVoce.AsInteger(), amount);
+            }
+        });
     }
 
     platform::Dataset expenses = platform::Dataset::LoadFromFile("mpasfin_uscite.xml");
@@ -44,32 +47,34 @@ void ProgrammeChanges(TableBuild& build) {
     const platform::Field codConto = expenses.FieldByName("COD_CONTO");
     const platform::Field importo = expenses.FieldByName("IMPORTO");
     TipologieSpesa typeLines(/*withForecast=*/false);
-    for (expenses.First(); !expenses.Eof(); expenses.Next()) {
-        const TProg_Att* project = build.tables.Progetti.Find(idProg.AsInteger());
-        if (project == nullptr) continue;
-        const std::string tipo = codTipo.AsString();
-        const std::string conto = codConto.AsString();
-        const double amount = importo.AsFloat();
-        if (amount != 0 && IntegerOrZero(conto) == 0) {
-            // The amount was entered on the expense type rather than on an account.
-            const RigaTipologia* line = typeLines.Find(project->IdProg, tipo);
-            if (line == nullptr) {
-                AggiungiErrore(build.state.ErroriGestione, ErroreTipologia(*project, tipo));
-            } else if (project->CodAgg != "Z") {
-                if (IntegerOrZero(line->CodConto) == 0 && line->CodTipo != "98" && line->Importo > 0)
-                    AggiungiErrore(build.state.ErroriGestione, ErroreTipologia(*project, line->CodTipo));
-                if (line->Importo != 0) {
-                    const ExpenseCodes codes = CodiciSpesa(line->CodTipo, line->CodConto);
-                    addLine(*project, "U", codes.Tipo, codes.Conto, amount);
+    ReadingFile(expenses.SourceName(), [&] {
+        for (expenses.First(); !expenses.Eof(); expenses.Next()) {
+            const TProg_Att* project = build.tables.Progetti.Find(idProg.AsInteger());
+            if (project == nullptr) continue;
+            const std::string tipo = codTipo.AsString();
+            const std::string conto = codConto.AsString();
+            const double amount = importo.AsFloat();
+            if (amount != 0 && IntegerOrZero(conto) == 0) {
+                // The amount was entered on the expense type rather than on an account.
+                const RigaTipologia* line = typeLines.Find(project->IdProg, tipo);
+                if (line == nullptr) {
+                    AggiungiErrore(build.state.ErroriGestione, ErroreTipologia(*project, tipo));
+                } else if (project->CodAgg != "Z") {
+                    if (IntegerOrZero(line->CodConto) == 0 && line->CodTipo != "98" && line->Importo > 0)
+                        AggiungiErrore(build.state.ErroriGestione, ErroreTipologia(*project, line->CodTipo));
+                    if (line->Importo != 0) {
+                        const ExpenseCodes codes = CodiciSpesa(line->CodTipo, line->CodConto);
+                        addLine(*project, "U", codes.Tipo, codes.Conto, amount);
+                    }
                 }
+                continue;
             }
-            continue;
+            if (project->CodAgg != "Z" && amount != 0) {
+                const ExpenseCodes codes = CodiciSpesa(tipo, conto);
+                addLine(*project, "U", codes.Tipo, codes.Conto, amount);
+            }
         }
-        if (project->CodAgg != "Z" && amount != 0) {
-            const ExpenseCodes codes = CodiciSpesa(tipo, conto);
-            addLine(*project, "U", codes.Tipo, codes.Conto, amount);
-        }
-    }
+    });
 }
 
 // Steps 3 and 4: one record from the first record of a file, zeros when it has none.
@@ -111,16 +116,18 @@ void GroupConsecutive(const DateWindow& window, const DatedInput& input, const s
     const int amountColumn = table.Column("Importo");
 
     std::vector<std::string> current(key.size()), last;
-    for (file.First(); !file.Eof(); file.Next()) {
-        if (!window.Contains(date.AsDateTime())) continue;
-        current[0] = std::to_string(key[0].AsInteger());
-        for (size_t i = 1; i < key.size(); ++i) current[i] = key[i].AsString();
-        if (current != last) {
-            newRecord(key, input);
-            last = current;
+    ReadingFile(input.file, [&] {
+        for (file.First(); !file.Eof(); file.Next()) {
+            if (!window.Contains(date.AsDateTime())) continue;
+            current[0] = std::to_string(key[0].AsInteger());
+            for (size_t i = 1; i < key.size(); ++i) current[i] = key[i].AsString();
+            if (current != last) {
+                newRecord(key, input);
+                last = current;
+            }
+            table.AddToFloat(table.RowCount() - 1, amountColumn, importo.AsFloat());
         }
-        table.AddToFloat(table.RowCount() - 1, amountColumn, importo.AsFloat());
-    }
+    });
 }
 
 std::string CompResText(int64_t compRes) { return compRes == 1 ? "C" : "R"; }
@@ -172,6 +179,7 @@ struct TUscite {
     std::string CodTim;
     std::string CodCnt;
     long double Importo = 0;
+    const char* File = "";  // the input of the entry's first row, for an error about its codes
 };
 
 // Step 7: csIdgSpese.
@@ -199,34 +207,37 @@ void ExpensesCommittedAndPaid(TableBuild& build, const DateWindow& window) {
         const platform::Field codCnt = file.FieldByName("COD_CNT");
         const platform::Field codice = file.FieldByName("CODICE");
         const platform::Field importo = file.FieldByName("IMPORTO");
-        for (file.First(); !file.Eof(); file.Next()) {
-            if (!window.Contains(date.AsDateTime())) continue;
-            TUscite row{idProg.AsInteger(), compRes.AsInteger(), input.tipo, codTim.AsString(), codCnt.AsString(),
-                        importo.AsFloat()};
-            const std::string key = JoinKey({std::to_string(row.Tipo), std::to_string(row.CompRes), row.CodTim,
-                                             row.CodCnt, std::to_string(row.IdProg)});
-            auto [found, added] = entryByKey.emplace(key, entries.size());
-            if (added)
-                entries.push_back(row);
-            else
-                entries[found->second].Importo += row.Importo;
+        ReadingFile(input.file, [&] {
+            for (file.First(); !file.Eof(); file.Next()) {
+                if (!window.Contains(date.AsDateTime())) continue;
+                TUscite row{idProg.AsInteger(), compRes.AsInteger(), input.tipo, codTim.AsString(), codCnt.AsString(),
+                            importo.AsFloat(), input.file};
+                const std::string key = JoinKey({std::to_string(row.Tipo), std::to_string(row.CompRes), row.CodTim,
+                                                 row.CodCnt, std::to_string(row.IdProg)});
+                auto [found, added] = entryByKey.emplace(key, entries.size());
+                if (added)
+                    entries.push_back(row);
+                else
+                    entries[found->second].Importo += row.Importo;
 
-            if (IntegerOrZero(row.CodCnt) == 0)
-                AggiungiErrore(build.state.ErroriGestione, input.errorStart + codice.AsString() + input.errorDate +
-                                                               date.AsString() +
-                                                               ". Importo specificato solo sulla tipologia " +
-                                                               row.CodTim);
-        }
+                if (IntegerOrZero(row.CodCnt) == 0)
+                    AggiungiErrore(build.state.ErroriGestione, input.errorStart + codice.AsString() + input.errorDate +
+                                                                   date.AsString() +
+                                                                   ". Importo specificato solo sulla tipologia " +
+                                                                   row.CodTim);
+            }
+        });
     }
 
     for (const TUscite& entry : entries) {
         if (entry.CompRes != 1 && entry.CompRes != 2) continue;
         const TProg_Att* project = build.tables.Progetti.Find(entry.IdProg);
         if (project == nullptr) continue;
+        const int64_t codTim = ReadingFile(entry.File, [&] { return int64_t{platform::StrToInt(entry.CodTim)}; });
         build.tables.csIdgSpese.Append({build.Scuola(), build.Scuola(), build.Esercizio(), build.Progressivo(),
                                         CompResText(entry.CompRes), std::string(entry.Tipo == 1 ? "I" : "M"),
                                         project->CodAgg, project->NumeroProgetto,
-                                        int64_t{platform::StrToInt(entry.CodTim)}, IntegerOrZero(entry.CodCnt),
+                                        codTim, IntegerOrZero(entry.CodCnt),
                                         static_cast<double>(entry.Importo)});
     }
 }

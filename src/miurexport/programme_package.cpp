@@ -65,53 +65,55 @@ Outcome WriteIsitamm(const ExportState& state, platform::Ui& ui) {
         input.First();
         modelText = input.FieldByName("IMPORTI_XML").AsString();
     }
-    platform::TextFileWriter file("isitamm.txt");
     FlowRecord record;
     record.Raw(RecordLead(state.CodiceScuola, state.EsercizioFinanziario, state.ProgressivoFlusso));
 
     if (!modelText.empty()) {
-        XmlDocument document;
-        document.LoadFromText(modelText);
-        const TXMLROOT_MODELLO_CType c = BindModelloC(document);
-        const TXMLCONTO_CASSAType cassa = c.CONTO_CASSA();
-        const TXMLFONDO_CASSA_INIZIO_ESERCIZIOType fondo = cassa.FONDO_CASSA_INIZIO_ESERCIZIO();
-        const TXMLCONTO_COMPETENZAType riscosseCompetenza = cassa.SOMME_RISCOSSE().CONTO_COMPETENZA();
-        const TXMLCONTO_RESIDUI_ATTIVI_ESERCIZI_PRECType riscosseResidui =
-            cassa.SOMME_RISCOSSE().CONTO_RESIDUI_ATTIVI_ESERCIZI_PREC();
-        const TXMLCONTO_COMPETENZAType pagamentiCompetenza = cassa.PAGAMENTI_ESEGUITI().CONTO_COMPETENZA();
-        const TXMLCONTO_RESIDUI_PASSIVI_ESERCIZI_PRECType pagamentiResidui =
-            cassa.PAGAMENTI_ESEGUITI().CONTO_RESIDUI_PASSIVI_ESERCIZI_PREC();
-        const TXMLAVANZO_COMPLESSIVOType avanzo = c.AVANZO_COMPLESSIVO();
-        const TXMLINTEGRAZIONE_FINE_ESERCIZIOType integrazione = c.INTEGRAZIONE_FINE_ESERCIZIO();
-        const TXMLRESIDUI_CHIUSURA_ESERCIZIOType residui = integrazione.RESIDUI_CHIUSURA_ESERCIZIO();
+        // The whole record is read before anything is written, so a bad model leaves no file.
+        ReadFieldDocument("isitamm.xml", "IMPORTI_XML", [&] {
+            XmlDocument document;
+            document.LoadFromText(modelText);
+            const TXMLROOT_MODELLO_CType c = BindModelloC(document);
+            const TXMLCONTO_CASSAType cassa = c.CONTO_CASSA();
+            const TXMLFONDO_CASSA_INIZIO_ESERCIZIOType fondo = cassa.FONDO_CASSA_INIZIO_ESERCIZIO();
+            const TXMLCONTO_COMPETENZAType riscosseCompetenza = cassa.SOMME_RISCOSSE().CONTO_COMPETENZA();
+            const TXMLCONTO_RESIDUI_ATTIVI_ESERCIZI_PRECType riscosseResidui =
+                cassa.SOMME_RISCOSSE().CONTO_RESIDUI_ATTIVI_ESERCIZI_PREC();
+            const TXMLCONTO_COMPETENZAType pagamentiCompetenza = cassa.PAGAMENTI_ESEGUITI().CONTO_COMPETENZA();
+            const TXMLCONTO_RESIDUI_PASSIVI_ESERCIZI_PRECType pagamentiResidui =
+                cassa.PAGAMENTI_ESEGUITI().CONTO_RESIDUI_PASSIVI_ESERCIZI_PREC();
+            const TXMLAVANZO_COMPLESSIVOType avanzo = c.AVANZO_COMPLESSIVO();
+            const TXMLINTEGRAZIONE_FINE_ESERCIZIOType integrazione = c.INTEGRAZIONE_FINE_ESERCIZIO();
+            const TXMLRESIDUI_CHIUSURA_ESERCIZIOType residui = integrazione.RESIDUI_CHIUSURA_ESERCIZIO();
 
-        // Fields 5 to 22, in the ministry's order. The whole record is read
-        // before anything is written, so a bad model leaves the file empty.
-        const std::string amounts[] = {
-            fondo.Fondo_Cassa_Inizio(),
-            fondo.Fondo_Cassa_Inizio_Vincolato(),
-            riscosseCompetenza.Somme_Competenza(),
-            riscosseCompetenza.Somme_Competenza_Vincolato(),
-            riscosseResidui.Somme_Residui(),
-            riscosseResidui.Somme_Residui_Vincolati(),
-            pagamentiCompetenza.Pagamento_Competenza(),
-            pagamentiCompetenza.Pagamento_Competenza_Vincolato(),
-            pagamentiResidui.Pagamento_Residui(),
-            pagamentiResidui.Pagamento_Residui_Vincolato(),
-            avanzo.RESIDUI_ATTIVI_CHIUSURA_ESERCIZIO().Attivi_Esercizio(),
-            avanzo.RESIDUI_ATTIVI_CHIUSURA_ESERCIZIO().Attivi_Anni_Precedenti(),
-            avanzo.RESIDUI_PASSIVI_CHIUSURA_ESERCIZIO().Passivi_Esercizio(),
-            avanzo.RESIDUI_PASSIVI_CHIUSURA_ESERCIZIO().Passivi_Anni_Precedenti(),
-            integrazione.Riscossioni_Presunte_Fine_esercizio(),
-            integrazione.Spese_Presunte_Fine_esercizio(),
-            residui.Variazioni_Residui_Attivi(),
-            residui.Variazioni_Residui_Passivi(),
-        };
-        for (const std::string& amount : amounts) ModelField(record, amount);
-        WriteRecord(file, record, LineEnd::CrLf);
-        file.Close();
+            // Fields 5 to 22, in the ministry's order.
+            const std::string amounts[] = {
+                fondo.Fondo_Cassa_Inizio(),
+                fondo.Fondo_Cassa_Inizio_Vincolato(),
+                riscosseCompetenza.Somme_Competenza(),
+                riscosseCompetenza.Somme_Competenza_Vincolato(),
+                riscosseResidui.Somme_Residui(),
+                riscosseResidui.Somme_Residui_Vincolati(),
+                pagamentiCompetenza.Pagamento_Competenza(),
+                pagamentiCompetenza.Pagamento_Competenza_Vincolato(),
+                pagamentiResidui.Pagamento_Residui(),
+                pagamentiResidui.Pagamento_Residui_Vincolato(),
+                avanzo.RESIDUI_ATTIVI_CHIUSURA_ESERCIZIO().Attivi_Esercizio(),
+                avanzo.RESIDUI_ATTIVI_CHIUSURA_ESERCIZIO().Attivi_Anni_Precedenti(),
+                avanzo.RESIDUI_PASSIVI_CHIUSURA_ESERCIZIO().Passivi_Esercizio(),
+                avanzo.RESIDUI_PASSIVI_CHIUSURA_ESERCIZIO().Passivi_Anni_Precedenti(),
+                integrazione.Riscossioni_Presunte_Fine_esercizio(),
+                integrazione.Spese_Presunte_Fine_esercizio(),
+                residui.Variazioni_Residui_Attivi(),
+                residui.Variazioni_Residui_Passivi(),
+            };
+            for (const std::string& amount : amounts) ModelField(record, amount);
+        });
+        WriteFlowLines("isitamm.txt", {record.Line()});
         return Outcome::Completed;
     }
+
+    platform::TextFileWriter file("isitamm.txt");
 
     // A school year that starts in September may have no model of the year before.
     if (platform::MonthOf(state.InizioPeriodo) != 9) {

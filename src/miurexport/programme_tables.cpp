@@ -2,6 +2,7 @@
 // month, projects, annual-programme forecast amounts and financial sheets.
 #include <optional>
 
+#include "miurexport/input_errors.h"
 #include "miurexport/model_date.h"
 #include "miurexport/required_values.h"
 #include "miurexport/stop_messages.h"
@@ -35,10 +36,12 @@ Outcome FlowIdentification(TableBuild& build) {
     std::optional<platform::TDateTime> approval;
     const std::string datesText = file.FieldByName("DATE_XML").AsString();
     if (!platform::Trim(datesText).empty()) {
-        XmlDocument document;
-        document.LoadFromText(datesText);
-        approval = platform::StrToDate(
-            platform::Trim(BindDate(document).DATA_DIRIGENTE().Data_Predisposizione_dirigente()));
+        approval = ReadFieldDocument("itsprgan.xml", "DATE_XML", [&] {
+            XmlDocument document;
+            document.LoadFromText(datesText);
+            return platform::StrToDate(
+                platform::Trim(BindDate(document).DATA_DIRIGENTE().Data_Predisposizione_dirigente()));
+        });
     } else {
         build.ui.Message(platform::MsgKind::Warning, kProvisionalProgramme);
     }
@@ -78,20 +81,22 @@ void Projects(TableBuild& build) {
     const platform::Field fine = file.FieldByName("FINE_PROG");
 
     std::vector<TProg_Att> projects;
-    for (file.First(); !file.Eof(); file.Next()) {
-        // An empty start counts as the date-time 0.
-        const platform::TDateTime start = IsEmptyText(inizio) ? 0 : inizio.AsDateTime();
-        const std::optional<platform::TDateTime> end =
-            IsEmptyText(fine) ? std::nullopt : std::optional<platform::TDateTime>(fine.AsDateTime());
-        if (!ProgettoNelPeriodo(start, end, build.state.InizioPeriodo, build.state.FinePeriodo)) continue;
-        TProg_Att project;
-        project.IdProg = idProg.AsInteger();
-        project.CodAgg = codAgg.AsString();
-        project.CodProg = codProg.AsString();
-        project.DescProg = descProg.AsString();
-        project.NumeroProgetto = NumeroDaCodice(project.CodProg);
-        projects.push_back(std::move(project));
-    }
+    ReadingFile(file.SourceName(), [&] {
+        for (file.First(); !file.Eof(); file.Next()) {
+            // An empty start counts as the date-time 0.
+            const platform::TDateTime start = IsEmptyText(inizio) ? 0 : inizio.AsDateTime();
+            const std::optional<platform::TDateTime> end =
+                IsEmptyText(fine) ? std::nullopt : std::optional<platform::TDateTime>(fine.AsDateTime());
+            if (!ProgettoNelPeriodo(start, end, build.state.InizioPeriodo, build.state.FinePeriodo)) continue;
+            TProg_Att project;
+            project.IdProg = idProg.AsInteger();
+            project.CodAgg = codAgg.AsString();
+            project.CodProg = codProg.AsString();
+            project.DescProg = descProg.AsString();
+            project.NumeroProgetto = NumeroDaCodice(project.CodProg);
+            projects.push_back(std::move(project));
+        }
+    });
     NumeraProgetti(projects);
 
     ElencoProgetti& list = build.tables.Progetti;
@@ -109,12 +114,14 @@ void ForecastAmounts(TableBuild& build, const char* inputFile, FlowTable& table)
     const platform::Field codAgg = file.FieldByName("COD_AGG");
     const platform::Field codVoce = file.FieldByName("COD_VOCE");
     const platform::Field importo = file.FieldByName("IMPORTO");
-    for (file.First(); !file.Eof(); file.Next()) {
-        const double amount = importo.AsFloat();
-        if (amount == 0) continue;
-        table.Append({build.Scuola(), build.Scuola(), build.Esercizio(), build.Progressivo(),
-                      IntegerOrZero(codAgg.AsString()), IntegerOrZero(codVoce.AsString()), amount});
-    }
+    ReadingFile(inputFile, [&] {
+        for (file.First(); !file.Eof(); file.Next()) {
+            const double amount = importo.AsFloat();
+            if (amount == 0) continue;
+            table.Append({build.Scuola(), build.Scuola(), build.Esercizio(), build.Progressivo(),
+                          IntegerOrZero(codAgg.AsString()), IntegerOrZero(codVoce.AsString()), amount});
+        }
+    });
 }
 
 // A financial-sheet row reduced to what the rules of the lines read.
@@ -175,20 +182,22 @@ void IncomeSheets(TableBuild& build) {
     const platform::Field codAgg = input.file.FieldByName("COD_AGG");
     const platform::Field codVoce = input.file.FieldByName("COD_VOCE");
     int64_t previous = 0;
-    for (input.file.First(); !input.file.Eof(); input.file.Next()) {
-        const int64_t idImporto = input.idImporto.AsInteger();
-        const TProg_Att* project = build.tables.Progetti.Find(input.idProg.AsInteger());
-        if (project != nullptr && project->CodAgg != "Z") {
-            SheetSource source{idImporto,
-                               codAgg.AsInteger(),
-                               codVoce.AsInteger(),
-                               input.importo.AsFloat(),
-                               input.previsione.AsFloat(),
-                               input.anno.AsInteger()};
-            AddSheetLines(build, *project, "E", source, source.importo, previous);
+    ReadingFile(input.file.SourceName(), [&] {
+        for (input.file.First(); !input.file.Eof(); input.file.Next()) {
+            const int64_t idImporto = input.idImporto.AsInteger();
+            const TProg_Att* project = build.tables.Progetti.Find(input.idProg.AsInteger());
+            if (project != nullptr && project->CodAgg != "Z") {
+                SheetSource source{idImporto,
+                                   codAgg.AsInteger(),
+                                   codVoce.AsInteger(),
+                                   input.importo.AsFloat(),
+                                   input.previsione.AsFloat(),
+                                   input.anno.AsInteger()};
+                AddSheetLines(build, *project, "E", source, source.importo, previous);
+            }
+            previous = idImporto;
         }
-        previous = idImporto;
-    }
+    });
 }
 
 // Step 6: expenses, flow "U", with the type-level path.
@@ -198,42 +207,44 @@ void ExpenseSheets(TableBuild& build) {
     const platform::Field codConto = input.file.FieldByName("COD_CONTO");
     TipologieSpesa typeLines(/*withForecast=*/true);
     int64_t previous = 0;
-    for (input.file.First(); !input.file.Eof(); input.file.Next()) {
-        const TProg_Att* project = build.tables.Progetti.Find(input.idProg.AsInteger());
-        const std::string tipo = codTipo.AsString();
-        const std::string conto = codConto.AsString();
-        const double importo = input.importo.AsFloat();
+    ReadingFile(input.file.SourceName(), [&] {
+        for (input.file.First(); !input.file.Eof(); input.file.Next()) {
+            const TProg_Att* project = build.tables.Progetti.Find(input.idProg.AsInteger());
+            const std::string tipo = codTipo.AsString();
+            const std::string conto = codConto.AsString();
+            const double importo = input.importo.AsFloat();
 
-        if (project != nullptr && importo != 0 && IntegerOrZero(conto) == 0) {
-            // The amount was entered on the expense type rather than on an account.
-            const RigaTipologia* line = typeLines.Find(project->IdProg, tipo);
-            if (line == nullptr) {
-                AggiungiErrore(build.state.ErroriProgramma, ErroreTipologia(*project, tipo));
-                previous = typeLines.UltimoIdImporto();
+            if (project != nullptr && importo != 0 && IntegerOrZero(conto) == 0) {
+                // The amount was entered on the expense type rather than on an account.
+                const RigaTipologia* line = typeLines.Find(project->IdProg, tipo);
+                if (line == nullptr) {
+                    AggiungiErrore(build.state.ErroriProgramma, ErroreTipologia(*project, tipo));
+                    previous = typeLines.UltimoIdImporto();
+                    continue;
+                }
+                if (project->CodAgg != "Z") {
+                    if (IntegerOrZero(line->CodConto) == 0 && line->CodTipo != "98" &&
+                        (line->Importo > 0 || line->ImportoPrevisione > 0))
+                        AggiungiErrore(build.state.ErroriProgramma, ErroreTipologia(*project, line->CodTipo));
+                    const ExpenseCodes codes = CodiciSpesa(line->CodTipo, line->CodConto);
+                    SheetSource source{line->IdImporto, codes.Tipo,        codes.Conto,
+                                       line->Importo,   line->ImportoPrevisione, line->AnnoPrevisione};
+                    AddSheetLines(build, *project, "U", source, importo, previous);
+                }
+                previous = line->IdImporto;
                 continue;
             }
-            if (project->CodAgg != "Z") {
-                if (IntegerOrZero(line->CodConto) == 0 && line->CodTipo != "98" &&
-                    (line->Importo > 0 || line->ImportoPrevisione > 0))
-                    AggiungiErrore(build.state.ErroriProgramma, ErroreTipologia(*project, line->CodTipo));
-                const ExpenseCodes codes = CodiciSpesa(line->CodTipo, line->CodConto);
-                SheetSource source{line->IdImporto, codes.Tipo,        codes.Conto,
-                                   line->Importo,   line->ImportoPrevisione, line->AnnoPrevisione};
+
+            const int64_t idImporto = input.idImporto.AsInteger();
+            if (project != nullptr && project->CodAgg != "Z") {
+                const ExpenseCodes codes = CodiciSpesa(tipo, conto);
+                SheetSource source{idImporto, codes.Tipo, codes.Conto, importo, input.previsione.AsFloat(),
+                                   input.anno.AsInteger()};
                 AddSheetLines(build, *project, "U", source, importo, previous);
             }
-            previous = line->IdImporto;
-            continue;
+            previous = idImporto;
         }
-
-        const int64_t idImporto = input.idImporto.AsInteger();
-        if (project != nullptr && project->CodAgg != "Z") {
-            const ExpenseCodes codes = CodiciSpesa(tipo, conto);
-            SheetSource source{idImporto, codes.Tipo, codes.Conto, importo, input.previsione.AsFloat(),
-                               input.anno.AsInteger()};
-            AddSheetLines(build, *project, "U", source, importo, previous);
-        }
-        previous = idImporto;
-    }
+    });
 }
 
 }  // namespace

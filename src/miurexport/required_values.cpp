@@ -21,12 +21,12 @@ std::string Echo(const std::string& value) {
 }  // namespace
 
 int InteroRichiesto(platform::Dataset& file, const char* field, int min, int max) {
-    const std::string where = "del file \"" + file.SourceName() + "\"";
     if (file.IsEmpty()) throw platform::AppError("Il file \"" + file.SourceName() + "\" non contiene alcun record.");
     const platform::Field value = file.FieldByName(field);
+    // The field as the file spells it.
+    const std::string name = "Il campo \"" + value.Name() + "\" del file \"" + file.SourceName() + "\"";
     const std::string text = value.AsString();
-    if (value.IsNull() || platform::Trim(text).empty())
-        throw platform::AppError("Il campo \"" + std::string(field) + "\" " + where + " \xC3\xA8 vuoto.");
+    if (value.IsNull() || platform::Trim(text).empty()) throw platform::AppError(name + " \xC3\xA8 vuoto.");
     int64_t number = 0;
     try {
         number = value.AsInteger();
@@ -34,9 +34,8 @@ int InteroRichiesto(platform::Dataset& file, const char* field, int min, int max
         number = int64_t{min} - 1;
     }
     if (number < min || number > max)
-        throw platform::AppError("Il campo \"" + std::string(field) + "\" " + where + " contiene un valore non valido: \"" +
-                                 Echo(text) + "\" (atteso un numero da " + std::to_string(min) + " a " +
-                                 std::to_string(max) + ").");
+        throw platform::AppError(name + " contiene un valore non valido: \"" + Echo(text) + "\" (atteso un numero da " +
+                                 std::to_string(min) + " a " + std::to_string(max) + ").");
     return static_cast<int>(number);
 }
 

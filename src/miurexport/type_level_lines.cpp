@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "miurexport/input_errors.h"
 #include "platform/dataset.h"
 
 namespace miurexport {
@@ -25,19 +26,21 @@ void TipologieSpesa::Load() {
         anno = file.FieldByName("ANNO_PREVISIONE");
     }
     lines_.reserve(static_cast<size_t>(file.RecordCount()));
-    for (file.First(); !file.Eof(); file.Next()) {
-        RigaTipologia line;
-        line.IdImporto = idImporto.AsInteger();
-        line.CodTipo = codTipo.AsString();
-        line.CodConto = codConto.AsString();
-        line.Importo = importo.AsFloat();
-        if (withForecast_) {
-            line.ImportoPrevisione = previsione->AsFloat();
-            line.AnnoPrevisione = anno->AsInteger();
+    ReadingFile(file.SourceName(), [&] {
+        for (file.First(); !file.Eof(); file.Next()) {
+            RigaTipologia line;
+            line.IdImporto = idImporto.AsInteger();
+            line.CodTipo = codTipo.AsString();
+            line.CodConto = codConto.AsString();
+            line.Importo = importo.AsFloat();
+            if (withForecast_) {
+                line.ImportoPrevisione = previsione->AsFloat();
+                line.AnnoPrevisione = anno->AsInteger();
+            }
+            firstByKey_.emplace(Key(idProg.AsInteger(), line.CodTipo), lines_.size());
+            lines_.push_back(std::move(line));
         }
-        firstByKey_.emplace(Key(idProg.AsInteger(), line.CodTipo), lines_.size());
-        lines_.push_back(std::move(line));
-    }
+    });
     loaded_ = true;
 }
 

@@ -8,6 +8,11 @@
 
 namespace miurexport {
 
+std::string FieldDocumentError(std::string_view file, std::string_view field, std::string_view detail) {
+    return "Il documento contenuto nel campo \"" + std::string(field) + "\" del file \"" + std::string(file) +
+           "\" non \xC3\xA8 valido: " + std::string(detail);
+}
+
 void XmlDocument::LoadFromText(std::string_view text) {
     loaded_ = false;
     doc_.reset();

@@ -9,7 +9,23 @@
 
 #include <pugixml.hpp>
 
+#include "platform/errors.h"
+
 namespace miurexport {
+
+// Runs `read` over a document that the host stores in a field of an input
+// file; whatever fails inside (text that is not XML, an element missing, a
+// value that does not convert) comes out as an AppError naming the file and
+// the field, so the person knows where to look.
+std::string FieldDocumentError(std::string_view file, std::string_view field, std::string_view detail);
+template <class Read>
+auto ReadFieldDocument(std::string_view file, std::string_view field, Read&& read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const platform::AppError& error) {
+        throw platform::AppError(FieldDocumentError(file, field, error.what()));
+    }
+}
 
 // The document component: holds one document text at a time. The views taken
 // from it are valid until the next LoadFromText or the component's end.

@@ -1,0 +1,139 @@
+// The malformed-input campaign against bankexport: each input of an export of
+// one list damaged in turn, in a zip mode and in a copy mode, and the values
+// the orders cannot do without made wrong, each run through the real program
+// in batch mode. A refused input ends with status 2 and a message naming the
+// file; the inputs, the destination (with an earlier delivery in it) and the
+// saved identifiers stay as they were, and no order file is left in the
+// working folder.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "bank_test_support.h"
+#include "damaged_input.h"
+
+namespace {
+
+using bank_test::BankFolder;
+using campaign::Missing;
+using campaign::Snapshot;
+using campaign::Text;
+using campaign::Value;
+
+struct Delivery {
+    const char* name;  // in the test's name
+    const char* mode;
+    std::vector<std::string> args;
+    const char* earlier;  // a file of an earlier delivery in the destination
+};
+
+const Delivery kZip = {"zip", "2", {"--lists", "12", "--id", "1", "--id2", "2"}, "intesa.zip"};
+const Delivery kCopy = {"copia", "8", {"--lists", "12", "--id", "1", "--id2", "2"}, "ReMa0012.txt"};
+
+struct Case {
+    std::string name;
+    Delivery delivery;
+    std::string file;  // the damaged input
+    // Damages the folder's tables before they are written, or the bytes after.
+    std::function<void(BankFolder&)> prepare = {};
+    std::function<std::string(const std::string& good)> damage = {};
+    std::string mentions = {};
+    std::string knownFault = {};  // why the case is skipped: a fault outside miurexport, listed for its owner
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+// The inputs every export of a list of payment orders reads.
+const char* const kInputs[] = {"DISTINTE.xml", "DATI_ISTITUTO.xml", "MANDATI.xml"};
+
+std::function<void(BankFolder&)> Movements(const std::string& document) {
+    return [=](BankFolder& folder) {
+        folder.distinte.rows.clear();
+        folder.AddListWithMovements(12, bank_test::TodayPacketDate(), document);
+    };
+}
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (const Delivery& delivery : {kZip, kCopy}) {
+        // The copy mode reads its inputs as the zip mode does: it takes the cuts only.
+        for (const char* file : kInputs)
+            for (const campaign::Damage& damage : campaign::PacketDamages())
+                if (std::string(delivery.name) == kZip.name || damage.name == "troncato" ||
+                    damage.name == "binario_troncato")
+                    cases.push_back({std::string(delivery.name) + "_" + campaign::TestName(file) + "_" +
+                                         damage.name,
+                                     delivery, file, {}, damage.make});
+    }
+    const std::vector<Case> values = {
+        {"zip_importo_testo", kZip, "MANDATI.xml", {}, Text("IMPORTO", "dieci")},
+        {"copia_importo_testo", kCopy, "MANDATI.xml", {}, Text("IMPORTO", "dieci")},
+        {"zip_importo_enorme", kZip, "MANDATI.xml", {}, Value("IMPORTO", "1e300")},
+        {"copia_importo_enorme", kCopy, "MANDATI.xml", {}, Value("IMPORTO", "1e300")},
+        {"zip_id_mandato_mancante", kZip, "MANDATI.xml", {}, Missing("ID_MANDATO"), "ID_MANDATO"},
+        {"zip_id_mandato_fuori_scala", kZip, "MANDATI.xml", {}, Value("ID_MANDATO", "99999999999")},
+        {"copia_data_emissione_testo", kCopy, "MANDATI.xml", {}, Text("DATA_EMISSIONE", "ieri")},
+        {"zip_progressivo_fuori_scala", kZip, "DISTINTE.xml", {}, Value("PROGRESSIVO_DISTINTA", "99999999999")},
+        {"zip_data_distinta_testo", kZip, "DISTINTE.xml", {}, Text("DATA_DISTINTA", "oggi")},
+        {"zip_movimenti_troncati", kZip, "DISTINTE.xml", Movements("<MOVIMENTI><MANDATI><MANDATO idMandato=\"1")},
+        {"zip_codice_scuola_mancante", kZip, "DATI_ISTITUTO.xml", {}, Missing("COD_MECC"), "COD_MECC"},
+    };
+    cases.insert(cases.end(), values.begin(), values.end());
+
+    // Faults outside miurexport, listed for their owners.
+    const std::string hugeAmount =
+        "bankexport writes an amount too large for its field as \"1E302\" and reports success";
+    campaign::MarkKnownFaults(
+        cases, {{"zip_DATI_ISTITUTO_xml_utf8_non_valido", campaign::kInvalidUtf8Accepted},
+                {"zip_importo_testo", campaign::kConversionNamesNoFile},
+                {"copia_importo_testo", campaign::kConversionNamesNoFile},
+                {"zip_data_distinta_testo", campaign::kConversionNamesNoFile},
+                {"copia_data_emissione_testo", campaign::kConversionNamesNoFile},
+                {"zip_importo_enorme", hugeAmount},
+                {"copia_importo_enorme", hugeAmount},
+                {"zip_movimenti_troncati", "bankexport's message names the list (\"Distinta 12\") but neither the "
+                                           "file DISTINTE.xml nor its field MOV_DISTINTA"}});
+    return cases;
+}
+
+class BankexportInputs : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BankexportInputs, IsRefusedNamingTheFileAndLosesNothing) {
+    const Case& c = GetParam();
+    if (!c.knownFault.empty()) GTEST_SKIP() << c.knownFault;
+    BankFolder folder;
+    folder.AddList(12, bank_test::TodayPacketDate(), {1}, {});
+    folder.mandati.rows = {{{"ID_MANDATO", "1"}, {"ESERCIZIO_FIN", "2024"}, {"COD_MOV", "41"}, {"IMPORTO", "10"}}};
+    if (c.prepare) c.prepare(folder);
+    folder.WriteFiles();
+    if (c.damage) folder.Temp().Write("work/" + c.file, c.damage(folder.Temp().Read("work/" + c.file)));
+    folder.Temp().Write(std::string("dest/") + c.delivery.earlier, "consegna precedente");
+
+    const std::string work = folder.Temp().File("work"), dest = folder.Temp().File("dest");
+    const std::string saved = folder.Temp().MakeDir("install/usr/zel/xba");
+    const Snapshot workBefore = campaign::TakeSnapshot(work), destBefore = campaign::TakeSnapshot(dest),
+                   savedBefore = campaign::TakeSnapshot(saved);
+
+    test_support::ProgramRun run;
+    run.program = folder.Temp().File("bin/bankexport");
+    run.arguments = {c.delivery.mode, "--batch", "--dest", dest};
+    run.arguments.insert(run.arguments.end(), c.delivery.args.begin(), c.delivery.args.end());
+    run.workingDir = work;
+    run.environment = {{"KORMAVALE_REGISTRY", folder.Temp().File("registry.ini")}};
+    const test_support::ProgramResult result = test_support::RunProgram(run);
+
+    campaign::ExpectRefused(result, c.file);
+    EXPECT_NE(result.err.find(c.mentions), std::string::npos) << result.err.substr(0, 2000);
+    campaign::ExpectUntouched(workBefore, campaign::TakeSnapshot(work));
+    campaign::ExpectUntouched(destBefore, campaign::TakeSnapshot(dest));
+    campaign::ExpectUntouched(savedBefore, campaign::TakeSnapshot(saved));
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, BankexportInputs, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+}  // namespace
