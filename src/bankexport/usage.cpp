@@ -62,7 +62,10 @@ const platform::ProgramUsage& ProgramUsage() {
             "      (come per un programma installato), $XDG_STATE_HOME/var/log/Zel/Zelxba/ (senza la\n"
             "      variabile: ~/.local/state/var/log/Zel/Zelxba/). La modalità \"7\" vi scrive\n"
             "      Zelxba_LogFile_<ggmmaaaa_hhmmss>.txt, i mandati scartati.\n" +
-            platform::kRegistryFileHelp +
+            "  /etc/kormavale/registry.ini\n"
+            "      il sostituto del registro: il valore MainDir della sezione\n"
+            "      [HKEY_LOCAL_MACHINE\\SOFTWARE\\KormaVale] è la cartella di installazione (senza il\n"
+            "      file o il valore: \"/\"); la variabile d'ambiente KORMAVALE_REGISTRY ne nomina un altro\n"
             "\n"
             "Esempi:\n"
             "  cd CARTELLA_DI_LAVORO && bankexport 2 --batch --lists all --id 12345 --id2 7654321 \\\n"

@@ -40,12 +40,6 @@ inline constexpr const char* kInfoOptionsHelp =
     "      mostra questo aiuto ed esce\n"
     "  --version\n"
     "      mostra il nome e la versione del programma ed esce\n";
-// The "File:" entry of the registry stand-in, for the programs that read the installation folder.
-inline constexpr const char* kRegistryFileHelp =
-    "  /etc/kormavale/registry.ini\n"
-    "      il sostituto del registro: il valore MainDir della sezione\n"
-    "      [HKEY_LOCAL_MACHINE\\SOFTWARE\\KormaVale] è la cartella di installazione (senza il\n"
-    "      file o il valore: \"/\"); la variabile d'ambiente KORMAVALE_REGISTRY ne nomina un altro\n";
 
 // "bankexport 1.0.0.1"
 std::string VersionLine(const ProgramUsage& usage);

@@ -156,6 +156,8 @@ BankFolder::BankFolder() {
     temp_.MakeDir("install");
     temp_.MakeDir("bin");
     temp_.Write("registry.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KormaVale]\nMainDir=" + InstallDir() + "\n");
+    // The user's folders are this test's own too (the log folder may fall back to the state folder).
+    environment = {{"HOME", temp_.File("home")}, {"XDG_STATE_HOME", temp_.File("state")}};
 
     // A private copy of the program: its log folder lives beside it.
     program_ = temp_.File("bin/bankexport");

@@ -68,7 +68,8 @@ class BankFolder {
 public:
     BankFolder();
 
-    // Variables added to the program's environment (HOME, XDG_STATE_HOME...).
+    // Variables added to the program's environment; at first HOME and
+    // XDG_STATE_HOME, folders (not made) of this test's own.
     std::vector<std::pair<std::string, std::string>> environment;
 
     // The working folder's tables (all written by WriteFiles, empty unless filled).

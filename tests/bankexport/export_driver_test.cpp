@@ -215,6 +215,7 @@ TEST_F(ExportDriverTest, ANonFiniteAmountStopsTheExport) {
 
 TEST_F(ExportDriverTest, ALogFolderThatCannotBeMadeStopsTheExport) {
     folder.Temp().Write("bin/var", "a file where the log folder should be");
+    folder.Temp().Write("state", "a file where the user's state folder should be");
     const auto run = folder.Run("2", {"--lists", "12", "--id", "1", "--id2", "2"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_TRUE(Contains(run.err, "ERROR\nCartella non creata!!")) << run.err;
