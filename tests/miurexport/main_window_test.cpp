@@ -125,7 +125,7 @@ TEST_F(MainWindow, FinalAccountsPageStartsWithoutDatesOrOutcome) {
     Find<QPushButton>(window, "buEsporta")->click();
     EXPECT_EQ(ui.MessageTexts(),
               (std::vector<std::string>{"Le date sono obbligatorie per poter continuare l'esportazione"}));
-    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isVisible());    test_support::SnapshotMessages(ui, &window, "miurexport-mode2-without-dates");
 }
 
 TEST_F(MainWindow, ModelMPageAsksForTheArchiveFirst) {
@@ -136,7 +136,7 @@ TEST_F(MainWindow, ModelMPageAsksForTheArchiveFirst) {
     Find<QPushButton>(window, "buEsporta")->click();
     EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{"Immettere il percorso del File!"}));
     EXPECT_TRUE(ui.FolderTitles().empty());
-    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isVisible());    test_support::SnapshotMessages(ui, &window, "miurexport-mode4-without-archive");
 }
 
 TEST_F(MainWindow, EveryPageShowsItsTextsWhole) {
@@ -155,6 +155,9 @@ TEST_F(MainWindow, EveryPageShowsItsTextsWhole) {
         TfmExpMIURMain window(c.mode, &seen);
         for (const char* date : {"ddDataApprovazione", "ddDataRevisore"})
             window.findChild<TDateEdit*>(date)->setText("28/04/2012");
+        // The status the window's own Ui would have shown.
+        ASSERT_FALSE(seen.Statuses().empty()) << c.name;
+        Find<QLabel>(window, "laInformation")->setText(QString::fromStdString(seen.Statuses().back()));
         window.show();
         EXPECT_EQ(test_support::CutTexts(window), std::vector<std::string>{}) << c.name;
         EXPECT_GE(window.width(), 425) << c.name;

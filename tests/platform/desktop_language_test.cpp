@@ -13,6 +13,7 @@
 #include "platform/qt/desktop_language.h"
 #include "platform/qt/window_font.h"
 #include "support/qt_app.h"
+#include "support/window_checks.h"
 
 namespace platform {
 namespace {
@@ -33,6 +34,7 @@ TEST_F(DesktopLanguage, StandardButtonsSpeakItalian) {
     QMessageBox box(QMessageBox::Question, "t", "Vuoi continuare ugualmente?",
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Ok);
     for (const Case& c : cases) EXPECT_EQ(Plain(box.button(c.button)->text()), QString::fromUtf8(c.text));
+    test_support::SnapshotShown(box, "toolkit-question-box");
     // A second installation (the tests' application and a program's start) changes nothing.
     EXPECT_TRUE(InstallItalianTranslations(*qApp));
     EXPECT_EQ(Plain(box.button(QMessageBox::Cancel)->text()), "Annulla");
@@ -49,6 +51,7 @@ TEST_F(DesktopLanguage, FolderDialogSpeaksItalian) {
     EXPECT_TRUE(texts.contains("Annulla")) << texts.join('|').toStdString();
     for (const char* english : {"Look in:", "Cancel", "Choose", "Directory:", "Files of type:"})
         EXPECT_FALSE(texts.contains(english)) << english;
+    test_support::SnapshotShown(dialog, "toolkit-folder-dialog");
 }
 
 TEST_F(DesktopLanguage, CalendarNamesItalianMonthsAndStartsOnMonday) {

@@ -108,7 +108,7 @@ TEST_F(Window, AConsoleButtonFillsTheMemoWithTheBody) {
     EXPECT_EQ(Control<QPlainTextEdit>(*form, "meResult")->toPlainText().toStdString(), "{}");
     ASSERT_EQ(ui_.Errors().size(), 1u);
     EXPECT_EQ(ui_.Errors()[0], "HTTP/1.1 404 Not Found");
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isVisible());    test_support::SnapshotMessages(ui_, form.get(), "sendflows-test-console-answers");
 }
 
 TEST_F(Window, ConsolePathsFollowTheEdits) {
@@ -187,7 +187,7 @@ TEST_F(Window, ProductionOkRunsTheOperationAndCloses) {
 TEST_F(Window, ProductionStartUpWithoutParametersTellsAndCloses) {
     auto form = Open(Args("FB", "2", folder_.Dir().MakeDir("vuota") + "/", "Post"));
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(ui_.MessageTexts(), std::vector<std::string>{"File di configurazione non disponibile"});
+    EXPECT_EQ(ui_.MessageTexts(), std::vector<std::string>{"File di configurazione non disponibile"});    test_support::SnapshotMessages(ui_, nullptr, "sendflows-login-without-parameters");
 }
 
 TEST_F(Window, AutomaticLoginAtStartUp) {

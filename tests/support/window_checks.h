@@ -112,20 +112,25 @@ inline void Snapshot(QWidget& widget, const std::string& name) {
     widget.grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
 }
 
+// A box lays its text out when it is shown: shown for the picture, then hidden.
+inline void SnapshotShown(QWidget& box, const std::string& name) {
+    box.show();
+    QApplication::processEvents();
+    Snapshot(box, name);
+    box.hide();
+}
+
 // Saves every message box and error box `ui` was asked to show, drawn as the
 // window would draw it, as name-message-N.png.
 inline void SnapshotMessages(const ScriptedUi& ui, QWidget* parent, const std::string& name) {
     int n = 0;
     for (const RecordedMessage& message : ui.Messages()) {
-        auto box = platform::NewMessageBox(message.kind, message.text, message.buttons, message.defaultButton, parent);
-        box->adjustSize();
-        Snapshot(*box, name + "-message-" + std::to_string(++n));
+        SnapshotShown(*platform::NewMessageBox(message.kind, message.text, message.buttons, message.defaultButton,
+                                               parent),
+                      name + "-message-" + std::to_string(++n));
     }
-    for (const std::string& error : ui.Errors()) {
-        auto box = platform::NewErrorBox(error, parent);
-        box->adjustSize();
-        Snapshot(*box, name + "-message-" + std::to_string(++n));
-    }
+    for (const std::string& error : ui.Errors())
+        SnapshotShown(*platform::NewErrorBox(error, parent), name + "-message-" + std::to_string(++n));
 }
 
 }  // namespace test_support
