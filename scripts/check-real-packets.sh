@@ -53,7 +53,8 @@ for file in "$folder"/*.cds "$folder"/*.xml; do
     "$tool" convert "$file" "$work/step" --to "$other" > "$work/log" 2>&1 || problems+=("$same -> $other: $(tail -n 1 "$work/log")")
     "$tool" convert "$work/step" "$work/back" --to "$same" > "$work/log" 2>&1 || problems+=("$other -> $same: $(tail -n 1 "$work/log")")
     if [[ ${#problems[@]} -eq 0 ]]; then
-        cmp -s "$work/direct" "$work/back" || problems+=("$same -> $other -> $same non uguale a $same -> $same")
+        cmp -s "$work/direct" "$work/back" ||
+            problems+=("$same -> $other -> $same non è uguale byte per byte a $same -> $same (primo byte diverso: $(cmp "$work/direct" "$work/back" 2>&1 | sed -n 's/.*byte \([0-9]*\).*/\1/p'))")
         for copy in direct step back; do
             dump "$work/$copy" > "$work/d1"
             diff -q "$work/d0" "$work/d1" > /dev/null || problems+=("il dump della copia $copy differisce: $(diff "$work/d0" "$work/d1" | sed -n 2p | cut -c1-160)")

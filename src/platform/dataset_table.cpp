@@ -12,6 +12,7 @@ namespace platform {
 
 namespace {
 constexpr size_t kMaxChunkSize = size_t{1} << 20;
+constexpr size_t kMaxAdtDepth = 16;
 }
 
 const char* TextArena::Add(std::string_view text) {
@@ -136,7 +137,11 @@ std::vector<int> AdtParents(const std::vector<FieldDef>& fields) {
             parents[i] = open.back().first;
             --open.back().second;
         }
-        if (fields[i].type == FieldType::Adt && fields[i].size > 0) open.emplace_back(static_cast<int>(i), fields[i].size);
+        if (fields[i].type == FieldType::Adt && fields[i].size > 0) {
+            // Deeper than this is a broken or hostile file, not data.
+            if (open.size() >= kMaxAdtDepth) throw DatasetError("Troppi livelli di campi strutturati");
+            open.emplace_back(static_cast<int>(i), fields[i].size);
+        }
     }
     while (!open.empty() && open.back().second == 0) open.pop_back();
     if (!open.empty())

@@ -292,6 +292,10 @@ TEST_F(DatasetBinary, BrokenPacketsGiveAClearError) {
     twice.Header(2, 0, 0).Field("ID", 4, 1).Field("id", 4, 1).U16(0);
     Bytes negative;
     negative.Header(0, -1, 0).U16(0);
+    Bytes deepAdt;
+    deepAdt.Header(41, 0, 0);
+    for (int i = 0; i < 40; ++i) deepAdt.Field("A" + std::to_string(i), 1, 0x10C);
+    deepAdt.Field("X", 4, 1).U16(0);
     std::string wrongSignature = HandBuiltPacket();
     wrongSignature[0] = 'X';
     const Case cases[] = {
@@ -305,6 +309,7 @@ TEST_F(DatasetBinary, BrokenPacketsGiveAClearError) {
         {"string length past the end", longString.b, "troncati"},
         {"negative record count", negative.b, "negativo"},
         {"the same field twice", twice.b, "\"id\" è definito due volte"},
+        {"structured fields nested too deep", deepAdt.b, "strutturati"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
