@@ -33,7 +33,6 @@ std::string CodeProblem(FieldCheck check, std::string_view value) {
     switch (check) {
         case FieldCheck::Iban: return IbanProblem(value);
         case FieldCheck::TaxCode: return TaxCodeProblem(value);
-        case FieldCheck::VatNumber: return VatNumberProblem(value);
         case FieldCheck::PostalCode: return PostalCodeProblem(value);
         default: return {};
     }

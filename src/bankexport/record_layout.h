@@ -55,8 +55,8 @@ inline const std::string kBlank;
 enum class FieldCheck {
     None,
     Iban,        // ISO 13616 with its check digits; Italian ones also by length and CIN
-    TaxCode,     // a person's fiscal code (16 characters) or a VAT number (11 digits)
-    VatNumber,   // 11 digits with their check digit
+    TaxCode,     // a person's fiscal code (16 characters) or a VAT number (11 digits):
+                 // the layouts write PIVA_BEN in the same field as COD_FISC_BEN
     PostalCode,  // five digits
     Name,        // not blank
     Amount,      // cents text above zero
