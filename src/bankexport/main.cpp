@@ -17,7 +17,8 @@
 
 int main(int argc, char** argv) {
     if (const auto status = platform::AnswerStartCommandLine(argc, argv, bankexport::ProgramUsage(),
-                                                             bankexport::BatchOptionNames()))
+                                                             bankexport::BatchOptionNames(),
+                                                             bankexport::BatchFlagNames()))
         return *status;
     try {
         const platform::CommandLine commandLine(argc, argv, bankexport::BatchOptionNames(),

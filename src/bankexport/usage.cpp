@@ -9,6 +9,7 @@ const platform::ProgramUsage& ProgramUsage() {
             "Sintassi:\n"
             "  bankexport MODO\n"
             "  bankexport MODO --batch --lists N,N,...|all [--id TESTO] [--id2 TESTO] --dest CARTELLA\n"
+            "  bankexport MODO --batch --check --lists N,N,...|all [--id TESTO] [--id2 TESTO]\n"
             "  bankexport --help | --version\n"
             "\n"
             "Descrizione:\n"
@@ -37,13 +38,17 @@ const platform::ProgramUsage& ProgramUsage() {
             "      i due identificativi assegnati dalla banca alla scuola (predefiniti: quelli di\n"
             "      Banca.ini), controllati come nella finestra\n"
             "  --dest CARTELLA\n"
-            "      la cartella di destinazione, al posto della scelta della cartella\n" +
+            "      la cartella di destinazione, al posto della scelta della cartella\n"
+            "  --check\n"
+            "      controlla gli ordinativi delle distinte scelte invece di esportarli (come il pulsante\n"
+            "      \"Controlla Dati\"): il rapporto in CSV (separato da \";\", UTF-8, con la riga di\n"
+            "      intestazione) sullo standard output; non scrive nulla\n" +
             platform::kInfoOptionsHelp +
             "\n"
             "Stato di uscita:\n"
-            "  0  consegnato (in finestra lo stato è sempre 0)\n"
+            "  0  consegnato; con --check, nessun problema trovato (in finestra lo stato è sempre 0)\n"
             "  1  fermato da un controllo: identificativi mancanti, nessuna distinta scelta, niente da\n"
-            "     esportare, modalità predefinita\n"
+            "     esportare, modalità predefinita; con --check, anche problemi trovati negli ordinativi\n"
             "  2  errore: file di ingresso non valido, distinta illeggibile, scrittura, archivio, riga di\n"
             "     comando non valida\n"
             "\n"
@@ -70,7 +75,8 @@ const platform::ProgramUsage& ProgramUsage() {
             "Esempi:\n"
             "  cd CARTELLA_DI_LAVORO && bankexport 2 --batch --lists all --id 12345 --id2 7654321 \\\n"
             "    --dest /tmp/banca\n"
-            "  cd CARTELLA_DI_LAVORO && bankexport 8 --batch --lists 12,15 --dest /tmp/banca\n"};
+            "  cd CARTELLA_DI_LAVORO && bankexport 8 --batch --lists 12,15 --dest /tmp/banca\n"
+            "  cd CARTELLA_DI_LAVORO && bankexport 8 --batch --check --lists all > controllo.csv\n"};
     return usage;
 }
 

@@ -85,12 +85,13 @@ int RejectCommandLine(const std::string& reason, const ProgramUsage& usage, std:
 }
 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, const ProgramUsage& usage,
-                                     const std::vector<std::string>& valueOptions, std::ostream& out,
+                                     const std::vector<std::string>& valueOptions,
+                                     const std::vector<std::string>& flagOptions, std::ostream& out,
                                      std::ostream& err,
                                      const std::function<void(const std::string&, const std::string&)>& showInWindow) {
     if (const auto status = AnswerInfoOption(argc, argv, usage, out)) return status;
     try {
-        CommandLine(argc, argv, valueOptions);
+        CommandLine(argc, argv, valueOptions, flagOptions);
         return std::nullopt;
     } catch (const AppError& error) {
         if (HasBatchOption(argc, argv)) return RejectCommandLine(error.what(), usage, err);

@@ -55,11 +55,12 @@ int RejectCommandLine(const std::string& reason, const ProgramUsage& usage, std:
 
 // The start of a program with a window and a batch mode: answers --help and
 // --version, and checks the command line as platform::CommandLine reads it
-// with `valueOptions`. A line it cannot take goes to `err` with exit status 2
+// with `valueOptions` and `flagOptions`. A line it cannot take goes to `err` with exit status 2
 // when --batch is among the arguments, else to `showInWindow` (the reason and
 // the help text) with exit status 0. nullopt: the program goes on.
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, const ProgramUsage& usage,
-                                     const std::vector<std::string>& valueOptions, std::ostream& out,
+                                     const std::vector<std::string>& valueOptions,
+                                     const std::vector<std::string>& flagOptions, std::ostream& out,
                                      std::ostream& err, const std::function<void(const std::string& reason, const std::string& help)>& showInWindow);
 
 // The manual page (roff, section 1) of the program, from the same text as --help.

@@ -185,7 +185,7 @@ TEST_F(WindowTest, TabLeavesTheGridWithoutChangingTheSelection) {
     auto* grid = Child<QTableWidget>(*window, "grDistinte");
     grid->selectRow(1);
     EXPECT_EQ(test_support::TabChain(*window, grid),
-              (std::vector<std::string>{"grDistinte", "edIdentificativo", "edIdentificativoEnte", "buEsporta"}));
+              (std::vector<std::string>{"grDistinte", "edIdentificativo", "edIdentificativoEnte", "buControlla", "buEsporta"}));
     EXPECT_EQ(window->SelectedRows(), std::vector<int>{1});
 }
 

@@ -40,7 +40,7 @@ Outcome Answer(std::vector<const char*> arguments) {
     arguments.insert(arguments.begin(), "prova");
     std::ostringstream out, err;
     Outcome outcome;
-    outcome.status = AnswerCommandLine(static_cast<int>(arguments.size()), arguments.data(), kUsage, {"lists"}, out,
+    outcome.status = AnswerCommandLine(static_cast<int>(arguments.size()), arguments.data(), kUsage, {"lists"}, {}, out,
                                        err, [&](const std::string& reason, const std::string& help) {
                                            outcome.window.emplace(reason, help);
                                        });

@@ -672,7 +672,7 @@ TEST_F(ZipTest, AFullDiskWhileAddingKeepsTheArchiveAndSaysSoInItalian) {
         ADD_FAILURE() << "added";
     } catch (const ZipException& e) {
         EXPECT_THAT(e.what(), HasSubstr("Impossibile aggiornare l'archivio"));
-        EXPECT_THAT(e.what(), HasSubstr("file troppo grande ("));
+        EXPECT_THAT(e.what(), HasSubstr("dimensione massima dei file superata ("));
     }
     EXPECT_EQ(dir.Read("out.zip"), before);
 }

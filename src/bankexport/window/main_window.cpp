@@ -85,10 +85,11 @@ TfmExpBancheMain::TfmExpBancheMain(const std::string& modeArgument, const Sessio
     edIdentificativoEnte = new QLineEdit(paPannelloPulsanti);
     edIdentificativoEnte->setObjectName("edIdentificativoEnte");
     edIdentificativoEnte->setMaxLength(8);
-    buEsporta = new QPushButton("Confeziona Dati", paPannelloPulsanti);
-    buEsporta->setObjectName("buEsporta");
+    // Created in the order they stand, left to right, which is their Tab order.
     buControlla = new QPushButton("Controlla Dati", paPannelloPulsanti);
     buControlla->setObjectName("buControlla");
+    buEsporta = new QPushButton("Confeziona Dati", paPannelloPulsanti);
+    buEsporta->setObjectName("buEsporta");
     laVersione = new QLabel(paPannelloPulsanti);
     laVersione->setObjectName("laVersione");
     laVersione->setFont(platform::DesignFont("Tahoma", 9));

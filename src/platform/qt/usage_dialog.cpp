@@ -35,8 +35,9 @@ void ShowUsageDialog(const std::string& title, const std::string& reason, const 
 }
 
 std::optional<int> AnswerStartCommandLine(int argc, char** argv, const ProgramUsage& usage,
-                                          const std::vector<std::string>& valueOptions) {
-    return AnswerCommandLine(argc, argv, usage, valueOptions, std::cout, std::cerr,
+                                          const std::vector<std::string>& valueOptions,
+                                          const std::vector<std::string>& flagOptions) {
+    return AnswerCommandLine(argc, argv, usage, valueOptions, flagOptions, std::cout, std::cerr,
                              [&](const std::string& reason, const std::string& help) {
                                  const auto application = CreateApplication(argc, argv, usage.program);
                                  ShowUsageDialog(usage.program, reason, help);

@@ -17,6 +17,7 @@ void ShowUsageDialog(const std::string& title, const std::string& reason, const 
 // platform::AnswerCommandLine): creates a QApplication only to show the
 // dialog. nullopt: the program goes on.
 std::optional<int> AnswerStartCommandLine(int argc, char** argv, const ProgramUsage& usage,
-                                          const std::vector<std::string>& valueOptions);
+                                          const std::vector<std::string>& valueOptions,
+                                          const std::vector<std::string>& flagOptions = {});
 
 }  // namespace platform
