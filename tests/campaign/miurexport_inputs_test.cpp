@@ -142,10 +142,6 @@ std::vector<Case> Cases() {
     // The first value of itsprgan.xml is a text: bytes that are not UTF-8
     // there are read as Windows-1252, as the host reads them.
     campaign::MarkAccepted(cases, {"mensile_itsprgan_xml_utf8_non_valido", "consuntivo_itsprgan_xml_utf8_non_valido"});
-    // Faults outside miurexport, listed for their owners.
-    campaign::MarkKnownFaults(
-        cases, {{"mensile_mandato_tipo_enorme",
-                 "the platform's conversion of a text to a number echoes the whole value (8 MB) in its message"}});
     return cases;
 }
 
