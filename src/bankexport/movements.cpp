@@ -24,7 +24,8 @@ constexpr OrderNames kReversale{"REVERSALI", "REVERSALE", "idReversale", "Codice
                                 "Importo_Rev_Res"};
 
 std::string DocumentError(const std::string& listName, const std::string& detail) {
-    return "Distinta " + listName + ": l'elenco dei movimenti non è valido (" + detail + ").";
+    return "Errore nel file \"DISTINTE.xml\", campo \"MOV_DISTINTA\", Distinta " + listName +
+           ": l'elenco dei movimenti non è valido (" + detail + ").";
 }
 
 std::optional<std::string> AttributeText(const pugi::xml_node& node, const char* name) {

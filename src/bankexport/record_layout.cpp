@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "bankexport/export_utils.h"
+#include "platform/errors.h"
 
 namespace bankexport {
 namespace {
@@ -41,6 +42,31 @@ std::string LayoutFaults(const LayoutShape& shape) {
 void CheckLayout(const LayoutShape& shape) {
     const std::string faults = LayoutFaults(shape);
     if (!faults.empty()) throw std::logic_error(faults);
+}
+
+bool NumberOverflows(std::string_view value, int length, FieldCheck check) {
+    size_t at = !value.empty() && value.front() == '-' ? 1 : 0;
+    const auto digits = [&] {
+        const size_t start = at;
+        while (at < value.size() && value[at] >= '0' && value[at] <= '9') ++at;
+        return at > start;
+    };
+    if (!digits()) return false;
+    if (at < value.size() && value[at] == '.' && (++at, !digits())) return false;
+    if (at == value.size()) return check == FieldCheck::Amount && value.size() > static_cast<size_t>(length);
+    if (value[at] != 'E' && value[at] != 'e') return false;
+    ++at;
+    if (at < value.size() && (value[at] == '+' || value[at] == '-')) ++at;
+    return digits() && at == value.size();
+}
+
+void ThrowNumberOverflow(const std::string& fieldName, int position, std::string_view value, int length,
+                         const RecordSubject& subject) {
+    std::string where = subject.file.empty() ? "" : "Errore nel file \"" + subject.file + "\", ";
+    where += fieldName.empty() ? "campo alla posizione " + std::to_string(position) : "campo \"" + fieldName + "\"";
+    if (!subject.kind.empty()) where += ", " + subject.kind + " " + subject.number;
+    throw platform::AppError(where + ": il valore " + platform::EchoedValue(value) + " non può essere scritto nelle " +
+                             std::to_string(length) + " cifre del campo. Esportazione interrotta.");
 }
 
 void AppendField(std::string& record, std::string_view value, int length, Pad pad,

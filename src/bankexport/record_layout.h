@@ -75,11 +75,12 @@ struct LayoutField {
 // The order a record is about; an empty kind is the list as a whole (a file
 // header or trailer).
 struct RecordSubject {
-    std::string kind;    // "Mandato", "Reversale" or ""
-    std::string number;  // COD_MOV
+    std::string kind;       // "Mandato", "Reversale" or ""
+    std::string number;     // COD_MOV
+    std::string file = {};  // the host's file of the order, "" for the list
 };
 inline RecordSubject OrderSubject(bool mandato, std::string number) {
-    return {mandato ? "Mandato" : "Reversale", std::move(number)};
+    return {mandato ? "Mandato" : "Reversale", std::move(number), mandato ? "MANDATI.xml" : "REVERSALI.xml"};
 }
 
 // A field's value as a record is rendered, before padding and cutting.
@@ -160,6 +161,15 @@ void CheckLayout(const RecordLayout<Source>& layout) { CheckLayout(ShapeOf(layou
 void AppendField(std::string& record, std::string_view value, int length, Pad pad,
                  const std::string& layoutName, int position);
 
+// A number that its zero-padded field cannot hold: written with an exponent
+// ("1E302", never a field's digits), or an amount (FieldCheck::Amount) with
+// more characters than the field. Cut, it would reach the bank as another
+// amount; other texts, codes and numbers are cut as the table says.
+bool NumberOverflows(std::string_view value, int length, FieldCheck check);
+// Stops the export: the order's file, the field and the order are named.
+[[noreturn]] void ThrowNumberOverflow(const std::string& fieldName, int position, std::string_view value, int length,
+                                      const RecordSubject& subject);
+
 template <class Source>
 std::string RenderRecord(const RecordLayout<Source>& layout, const Source& source) {
     std::string record;
@@ -171,6 +181,8 @@ std::string RenderRecord(const RecordLayout<Source>& layout, const Source& sourc
             AppendField(record, *text, field.length, field.pad, layout.name, field.position);
         } else {
             const std::string value = std::get<1>(field.content)(source);
+            if (field.pad == Pad::Z && NumberOverflows(value, field.length, field.check))
+                ThrowNumberOverflow(field.name, field.position, value, field.length, SubjectOf(source));
             if (watch != nullptr) {
                 if (!subject) subject = SubjectOf(source);
                 watch->Field({layout.name, field.name, field.position, field.length, field.check}, value, *subject);

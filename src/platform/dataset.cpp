@@ -737,6 +737,26 @@ bool Dataset::Editing() const { return impl_->state != Impl::State::Browse; }
 // ---- Field -------------------------------------------------------------------
 
 const std::string& Field::Name() const { return dataset_->impl_->table->fields[index_].name; }
+namespace {
+
+// A field's text that does not convert says where it lies: the person reading
+// "'dieci' non è un valore numerico valido" has to know which file and field
+// to mend, and the programs reading many files cannot all say it themselves.
+std::string WhereInFile(const Dataset::Impl& d, const std::string& field) {
+    return "Errore nel file \"" + d.sourceName + "\", campo \"" + field + "\": ";
+}
+
+template <class Convert>
+auto ConvertingText(const Dataset::Impl& d, const std::string& field, Convert&& convert) -> decltype(convert()) {
+    try {
+        return convert();
+    } catch (const ConversionError& error) {
+        throw ConversionError(WhereInFile(d, field) + error.what());
+    }
+}
+
+}  // namespace
+
 FieldType Field::Type() const { return dataset_->impl_->table->fields[index_].type; }
 int Field::Size() const { return dataset_->impl_->table->fields[index_].size; }
 
@@ -771,10 +791,12 @@ int64_t Field::AsInteger() const {
             if (IsDateType(Type())) return SplitDateTime(v).day;
             int64_t rounded;
             if (!TryRoundToInt64(v, rounded))
-                throw ConversionError("Il valore " + FloatToStr(v) + " del campo \"" + Name() + "\" non è un intero valido");
+                throw ConversionError(WhereInFile(*dataset_->impl_, Name()) + "il valore " + FloatToStr(v) +
+                                      " non è un intero valido");
             return rounded;
         }
-        case CellKind::Text: return StrToInt64(DatasetTable::Text(row, index_));
+        case CellKind::Text:
+            return ConvertingText(*dataset_->impl_, Name(), [&] { return StrToInt64(DatasetTable::Text(row, index_)); });
         case CellKind::Nested: break;
     }
     throw DatasetError("Il campo \"" + Name() + "\" non ha un valore intero");
@@ -786,7 +808,8 @@ double Field::AsFloat() const {
     switch (CellKindOf(Type())) {
         case CellKind::Integer: return static_cast<double>(DatasetTable::Int(row, index_));
         case CellKind::Double: return DatasetTable::Double(row, index_);
-        case CellKind::Text: return StrToFloat(DatasetTable::Text(row, index_));
+        case CellKind::Text:
+            return ConvertingText(*dataset_->impl_, Name(), [&] { return StrToFloat(DatasetTable::Text(row, index_)); });
         case CellKind::Nested: break;
     }
     throw DatasetError("Il campo \"" + Name() + "\" non ha un valore numerico");
@@ -794,7 +817,8 @@ double Field::AsFloat() const {
 
 TDateTime Field::AsDateTime() const {
     const uint64_t* row = dataset_->impl_->ValueRow(index_);
-    if (row != nullptr && CellKindOf(Type()) == CellKind::Text) return StrToDateTime(DatasetTable::Text(row, index_));
+    if (row != nullptr && CellKindOf(Type()) == CellKind::Text)
+        return ConvertingText(*dataset_->impl_, Name(), [&] { return StrToDateTime(DatasetTable::Text(row, index_)); });
     return AsFloat();
 }
 
@@ -803,7 +827,9 @@ bool Field::AsBoolean() const {
     if (row != nullptr && CellKindOf(Type()) == CellKind::Text) {
         bool b;
         const std::string_view text = DatasetTable::Text(row, index_);
-        if (!TextToBoolean(text, b)) throw ConversionError("'" + EchoedValue(text) + "' non è un valore booleano valido");
+        if (!TextToBoolean(text, b))
+            throw ConversionError(WhereInFile(*dataset_->impl_, Name()) + "'" + EchoedValue(text) +
+                                  "' non è un valore booleano valido");
         return b;
     }
     return AsFloat() != 0;

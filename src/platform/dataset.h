@@ -111,6 +111,8 @@ public:
     // FloatToStr, dates with DateToStr, date-times with DateTimeToStr, times
     // with TimeToStr, booleans "True"/"False", memo text as is; "" for null.
     std::string AsString() const;
+    // The conversions of a text field that fail throw a ConversionError
+    // naming the dataset's file, the field and the value (cut when long).
     // Integer value; a text field is converted with StrToInt (ConversionError),
     // a float rounded half to even, a date gives its day number; null gives 0.
     int64_t AsInteger() const;

@@ -2,8 +2,11 @@
 // checks themselves on tables that are wrong on purpose.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "bankexport/bank_modes.h"
 #include "bankexport/record_layout.h"
+#include "platform/errors.h"
 
 namespace bankexport {
 namespace {
@@ -61,6 +64,31 @@ TEST(LayoutTables, RenderPadsCutsAndKeepsLiterals) {
     CheckLayout(layout);
     EXPECT_EQ(RenderRecord(layout, Sample{"42", "città"}), "AB00042città  città ");
     EXPECT_EQ(RenderRecord(layout, Sample{"1234567", "a\r\nbcdefgh"}), "AB12345a  bcda  bcd ");
+}
+
+// An amount its digits cannot hold stops the export naming the order's file,
+// the field and the order; a cut would deliver another amount.
+TEST(LayoutTables, AmountTooWideForItsFieldIsRefused) {
+    const RecordLayout<Sample> layout{"sample", 10, {
+        {1, 5, Pad::Z, [](const Sample& s) { return s.text; }, "IMPORTO", FieldCheck::Amount},
+        {6, 5, Pad::Z, [](const Sample& s) { return s.text; }},
+    }};
+    EXPECT_EQ(RenderRecord(layout, Sample{"7", "12345"}), "1234512345");
+    EXPECT_EQ(RenderRecord(layout, Sample{"7", "-1234"}), "-1234-1234");
+    for (const char* value : {"123456", "1E302", "-12345", "1.5E+20"}) {
+        try {
+            RenderRecord(layout, Sample{"41", value});
+            ADD_FAILURE() << value << ": no error";
+        } catch (const platform::AppError& e) {
+            const std::string text = e.what();
+            for (const char* named : {"MANDATI.xml", "IMPORTO", "Mandato 41", value})
+                EXPECT_NE(text.find(named), std::string::npos) << named << " not in: " << text;
+        }
+    }
+    // Without the amount's check only the exponent form is refused: a longer code is cut.
+    const RecordLayout<Sample> code{"code", 5, {{1, 5, Pad::Z, [](const Sample& s) { return s.text; }}}};
+    EXPECT_EQ(RenderRecord(code, Sample{"7", "1234567"}), "12345");
+    EXPECT_THROW(RenderRecord(code, Sample{"7", "1E20"}), platform::AppError);
 }
 
 TEST(LayoutTables, ExactFieldWithAWrongValueIsAProgrammingError) {

@@ -42,7 +42,7 @@ struct Case {
     std::function<void(BankFolder&)> prepare = {};
     std::function<std::string(const std::string& good)> damage = {};
     std::string mentions = {};
-    std::string knownFault = {};  // why the case is skipped: a fault outside miurexport, listed for its owner
+    bool accepted = false;  // a good file after all: the export succeeds
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -70,33 +70,26 @@ std::vector<Case> Cases() {
                                      delivery, file, {}, damage.make});
     }
     const std::vector<Case> values = {
-        {"zip_importo_testo", kZip, "MANDATI.xml", {}, Text("IMPORTO", "dieci")},
-        {"copia_importo_testo", kCopy, "MANDATI.xml", {}, Text("IMPORTO", "dieci")},
-        {"zip_importo_enorme", kZip, "MANDATI.xml", {}, Value("IMPORTO", "1e300")},
-        {"copia_importo_enorme", kCopy, "MANDATI.xml", {}, Value("IMPORTO", "1e300")},
+        {"zip_importo_testo", kZip, "MANDATI.xml", {}, Text("IMPORTO", "dieci"), "IMPORTO"},
+        {"copia_importo_testo", kCopy, "MANDATI.xml", {}, Text("IMPORTO", "dieci"), "IMPORTO"},
+        {"zip_importo_enorme", kZip, "MANDATI.xml", {}, Value("IMPORTO", "1e300"), "Mandato 41"},
+        {"copia_importo_enorme", kCopy, "MANDATI.xml", {}, Value("IMPORTO", "1e300"), "Mandato 41"},
         {"zip_id_mandato_mancante", kZip, "MANDATI.xml", {}, Missing("ID_MANDATO"), "ID_MANDATO"},
         {"zip_id_mandato_fuori_scala", kZip, "MANDATI.xml", {}, Value("ID_MANDATO", "99999999999")},
-        {"copia_data_emissione_testo", kCopy, "MANDATI.xml", {}, Text("DATA_EMISSIONE", "ieri")},
+        {"copia_data_emissione_testo", kCopy, "MANDATI.xml",
+         [](BankFolder& folder) { folder.mandati.rows[0]["DATA_EMISSIONE"] = bank_test::PacketDate(2024, 1, 5); },
+         Text("DATA_EMISSIONE", "ieri"), "DATA_EMISSIONE"},
         {"zip_progressivo_fuori_scala", kZip, "DISTINTE.xml", {}, Value("PROGRESSIVO_DISTINTA", "99999999999")},
-        {"zip_data_distinta_testo", kZip, "DISTINTE.xml", {}, Text("DATA_DISTINTA", "oggi")},
-        {"zip_movimenti_troncati", kZip, "DISTINTE.xml", Movements("<MOVIMENTI><MANDATI><MANDATO idMandato=\"1")},
+        {"zip_data_distinta_testo", kZip, "DISTINTE.xml", {}, Text("DATA_DISTINTA", "oggi"), "DATA_DISTINTA"},
+        {"zip_movimenti_troncati", kZip, "DISTINTE.xml", Movements("<MOVIMENTI><MANDATI><MANDATO idMandato=\"1"), {},
+         "MOV_DISTINTA"},
         {"zip_codice_scuola_mancante", kZip, "DATI_ISTITUTO.xml", {}, Missing("COD_MECC"), "COD_MECC"},
     };
     cases.insert(cases.end(), values.begin(), values.end());
 
-    // Faults outside miurexport, listed for their owners.
-    const std::string hugeAmount =
-        "bankexport writes an amount too large for its field as \"1E302\" and reports success";
-    campaign::MarkKnownFaults(
-        cases, {{"zip_DATI_ISTITUTO_xml_utf8_non_valido", campaign::kInvalidUtf8Accepted},
-                {"zip_importo_testo", campaign::kConversionNamesNoFile},
-                {"copia_importo_testo", campaign::kConversionNamesNoFile},
-                {"zip_data_distinta_testo", campaign::kConversionNamesNoFile},
-                {"copia_data_emissione_testo", campaign::kConversionNamesNoFile},
-                {"zip_importo_enorme", hugeAmount},
-                {"copia_importo_enorme", hugeAmount},
-                {"zip_movimenti_troncati", "bankexport's message names the list (\"Distinta 12\") but neither the "
-                                           "file DISTINTE.xml nor its field MOV_DISTINTA"}});
+    // The first value of DATI_ISTITUTO.xml is a text: bytes that are not UTF-8
+    // there are read as Windows-1252, as the host reads them.
+    campaign::MarkAccepted(cases, {"zip_DATI_ISTITUTO_xml_utf8_non_valido"});
     return cases;
 }
 
@@ -104,7 +97,6 @@ class BankexportInputs : public ::testing::TestWithParam<Case> {};
 
 TEST_P(BankexportInputs, IsRefusedNamingTheFileAndLosesNothing) {
     const Case& c = GetParam();
-    if (!c.knownFault.empty()) GTEST_SKIP() << c.knownFault;
     BankFolder folder;
     folder.AddList(12, bank_test::TodayPacketDate(), {1}, {});
     folder.mandati.rows = {{{"ID_MANDATO", "1"}, {"ESERCIZIO_FIN", "2024"}, {"COD_MOV", "41"}, {"IMPORTO", "10"}}};
@@ -125,6 +117,10 @@ TEST_P(BankexportInputs, IsRefusedNamingTheFileAndLosesNothing) {
     run.workingDir = work;
     run.environment = {{"KORMAVALE_REGISTRY", folder.Temp().File("registry.ini")}};
     const test_support::ProgramResult result = test_support::RunProgram(run);
+    if (c.accepted) {
+        campaign::ExpectAccepted(result, workBefore, campaign::TakeSnapshot(work));
+        return;
+    }
 
     campaign::ExpectRefused(result, c.file);
     EXPECT_NE(result.err.find(c.mentions), std::string::npos) << result.err.substr(0, 2000);

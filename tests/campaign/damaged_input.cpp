@@ -132,7 +132,16 @@ void ExpectRefused(const test_support::ProgramResult& run, const std::string& fi
     EXPECT_LT(run.err.size(), 2000u) << run.err.substr(0, 2000);
 }
 
-void ExpectUntouched(const Snapshot& before, const Snapshot& after, const std::set<std::string>& mayAdd) {
+void ExpectAccepted(const test_support::ProgramResult& run, const Snapshot& inputsBefore, const Snapshot& inputsAfter) {
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.signal, 0) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.exitCode, 0) << run.err.substr(0, 2000);
+    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
+        EXPECT_EQ(run.err.find(report), std::string::npos) << run.err.substr(0, 4000);
+    ExpectKept(inputsBefore, inputsAfter);
+}
+
+void ExpectKept(const Snapshot& before, const Snapshot& after) {
     for (const auto& [name, bytes] : before) {
         auto found = after.find(name);
         if (found == after.end()) {
@@ -141,6 +150,10 @@ void ExpectUntouched(const Snapshot& before, const Snapshot& after, const std::s
             EXPECT_TRUE(found->second == bytes) << name << " was changed";
         }
     }
+}
+
+void ExpectUntouched(const Snapshot& before, const Snapshot& after, const std::set<std::string>& mayAdd) {
+    ExpectKept(before, after);
     for (const auto& [name, bytes] : after) {
         if (before.count(name) != 0) continue;
         const std::string base = fs::path(name).filename().string();

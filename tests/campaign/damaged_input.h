@@ -50,18 +50,29 @@ Snapshot TakeSnapshot(const std::string& folder);
 // message names `file`, and no sanitizer reported anything.
 void ExpectRefused(const test_support::ProgramResult& run, const std::string& file);
 
+// The run ended with status 0 on its own and no sanitizer reported anything;
+// the inputs are as they were.
+void ExpectAccepted(const test_support::ProgramResult& run, const Snapshot& inputsBefore, const Snapshot& inputsAfter);
+
+// Every file of `before` is still there with the same bytes (others may be added).
+void ExpectKept(const Snapshot& before, const Snapshot& after);
+
 // Every file of `before` is still there with the same bytes; files added are
 // only those named in `mayAdd` (complete working files of earlier steps), and
 // never a hidden or temporary one.
 void ExpectUntouched(const Snapshot& before, const Snapshot& after, const std::set<std::string>& mayAdd = {});
 
-// Faults found by the campaign outside the program under test: the case is
-// kept in the table, marked with the reason, and skipped until its owner mends it.
-inline constexpr const char* kInvalidUtf8Accepted =
-    "the dataset layer loads a packet that is not UTF-8 and the export goes on with the bad bytes";
-inline constexpr const char* kConversionNamesNoFile =
-    "the dataset layer's conversion of a field's text names neither the field nor the file";
-// Sets `knownFault` of every case whose `name` is in `faults`.
+// Sets `accepted` of every case whose `name` is in `names`: damages that
+// leave a good file (bad UTF-8 bytes in a text value are read as
+// Windows-1252, as the host reads them).
+template <class Case>
+void MarkAccepted(std::vector<Case>& cases, const std::set<std::string>& names) {
+    for (Case& c : cases)
+        if (names.count(c.name) != 0) c.accepted = true;
+}
+
+// Sets `knownFault` of every case whose `name` is in `faults`: a fault outside
+// the program under test, kept in the table and skipped until its owner mends it.
 template <class Case>
 void MarkKnownFaults(std::vector<Case>& cases, const std::map<std::string, std::string>& faults) {
     for (Case& c : cases) {

@@ -36,6 +36,7 @@ struct Case {
     std::string mentions = {};  // more the message must say, besides the file
     std::string named = {};     // the file the message names, when not the damaged one
     std::string knownFault = {};  // why the case is skipped: a fault outside miurexport, not mended here
+    bool accepted = false;        // a good file after all: the export succeeds
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -138,12 +139,9 @@ std::vector<Case> Cases() {
     };
     cases.insert(cases.end(), values.begin(), values.end());
 
-    // Faults outside miurexport, listed for their owners.
-    campaign::MarkKnownFaults(
-        cases, {{"mensile_itsprgan_xml_utf8_non_valido", campaign::kInvalidUtf8Accepted},
-                {"consuntivo_itsprgan_xml_utf8_non_valido", campaign::kInvalidUtf8Accepted},
-                {"mensile_mandato_tipo_enorme",
-                 "the platform's conversion of a text to a number echoes the whole value (8 MB) in its message"}});
+    // The first value of itsprgan.xml is a text: bytes that are not UTF-8
+    // there are read as Windows-1252, as the host reads them.
+    campaign::MarkAccepted(cases, {"mensile_itsprgan_xml_utf8_non_valido", "consuntivo_itsprgan_xml_utf8_non_valido"});
     return cases;
 }
 
@@ -212,6 +210,7 @@ TEST_P(MiurexportInputs, IsRefusedNamingTheFileAndLosesNothing) {
         folder.WriteRaw(c.file, c.damage(folder.Read(c.file)));
         const Snapshot before = campaign::TakeSnapshot(folder.Path()), destBefore = campaign::TakeSnapshot(dest.Path());
         const auto run = mx_test::RunExporter(folder.Path(), {"1", "--dest", dest.Path()});
+        if (c.accepted) return campaign::ExpectAccepted(run, before, campaign::TakeSnapshot(folder.Path()));
         campaign::ExpectRefused(run, named);
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err.substr(0, 2000);
         ExpectOnlyGoodFilesAdded(before, campaign::TakeSnapshot(folder.Path()), c.run);
@@ -225,6 +224,7 @@ TEST_P(MiurexportInputs, IsRefusedNamingTheFileAndLosesNothing) {
     const auto run = c.run == Run::FinalAccounts
                          ? mx_test::RunFinalAccounts(folder.Path(), dest.Path())
                          : mx_test::RunStaffCostRegeneration(folder.Path(), dest.File("vidcons2011.zip"));
+    if (c.accepted) return campaign::ExpectAccepted(run, before, campaign::TakeSnapshot(folder.Path()));
     campaign::ExpectRefused(run, named);
     EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err.substr(0, 2000);
     ExpectOnlyGoodFilesAdded(before, campaign::TakeSnapshot(folder.Path()), c.run);

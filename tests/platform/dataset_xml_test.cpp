@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/dataset.h"
 #include "platform/datetime.h"
@@ -349,6 +351,38 @@ TEST_F(DatasetXml, ALongBadValueIsShownCut) {
         EXPECT_LT(text.size(), 300u) << text;
         EXPECT_NE(text.find("\"NUM\""), std::string::npos) << text;
         EXPECT_NE(text.find("(100001 caratteri)"), std::string::npos) << text;
+    }
+}
+
+// A text field read as a number, a date or a flag that does not convert: the
+// message says the file, the field and the value (cut when long).
+TEST_F(DatasetXml, TextThatDoesNotConvertNamesFileFieldAndValue) {
+    struct Case {
+        const char* value;
+        std::function<void(const Field&)> read;
+        const char* shown;
+    };
+    const std::string huge(100000, 'z');
+    const std::vector<Case> cases = {
+        {"dieci", [](const Field& f) { f.AsFloat(); }, "'dieci'"},
+        {"12a", [](const Field& f) { f.AsInteger(); }, "'12a'"},
+        {"ieri", [](const Field& f) { f.AsDateTime(); }, "'ieri'"},
+        {"forse", [](const Field& f) { f.AsBoolean(); }, "'forse'"},
+        {huge.c_str(), [](const Field& f) { f.AsFloat(); }, "(100000 caratteri)"},
+    };
+    for (const Case& c : cases) {
+        Dataset ds = Load(Packet("<FIELD attrname=\"IMPORTO\" fieldtype=\"string\" WIDTH=\"200000\"/>",
+                                 std::string("<ROW IMPORTO=\"") + c.value + "\"/>"));
+        try {
+            c.read(ds.FieldByName("IMPORTO"));
+            ADD_FAILURE() << c.shown << ": no error";
+        } catch (const ConversionError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("\"prova.xml\""), std::string::npos) << text;
+            EXPECT_NE(text.find("\"IMPORTO\""), std::string::npos) << text;
+            EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+            EXPECT_LT(text.size(), 300u) << text.substr(0, 300);
+        }
     }
 }
 
