@@ -71,16 +71,6 @@ void MarkAccepted(std::vector<Case>& cases, const std::set<std::string>& names) 
         if (names.count(c.name) != 0) c.accepted = true;
 }
 
-// Sets `knownFault` of every case whose `name` is in `faults`: a fault outside
-// the program under test, kept in the table and skipped until its owner mends it.
-template <class Case>
-void MarkKnownFaults(std::vector<Case>& cases, const std::map<std::string, std::string>& faults) {
-    for (Case& c : cases) {
-        auto fault = faults.find(c.name);
-        if (fault != faults.end()) c.knownFault = fault->second;
-    }
-}
-
 // A file name safe for a test name ("IDGSPESE_MAN.xml" -> "IDGSPESE_MAN_xml").
 std::string TestName(const std::string& text);
 

@@ -35,8 +35,7 @@ struct Case {
     std::function<std::string(const std::string& good)> damage;
     std::string mentions = {};  // more the message must say, besides the file
     std::string named = {};     // the file the message names, when not the damaged one
-    std::string knownFault = {};  // why the case is skipped: a fault outside miurexport, not mended here
-    bool accepted = false;        // a good file after all: the export succeeds
+    bool accepted = false;      // a good file after all: the export succeeds
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -201,7 +200,6 @@ class MiurexportInputs : public ::testing::TestWithParam<Case> {};
 
 TEST_P(MiurexportInputs, IsRefusedNamingTheFileAndLosesNothing) {
     const Case& c = GetParam();
-    if (!c.knownFault.empty()) GTEST_SKIP() << c.knownFault;
     const std::string named = c.named.empty() ? c.file : c.named;
     test_support::TempDir dest;
     dest.Write("vidcons2011.zip", "archivio precedente");
