@@ -25,8 +25,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/dataset.h"
-#include "platform/paths.h"
+#include "platform/datasets/dataset.h"
+#include "platform/files/paths.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dataset.h"
-#include "platform/textfile.h"
+#include "platform/datasets/dataset.h"
+#include "platform/files/textfile.h"
 
 namespace bench_fixture {
 

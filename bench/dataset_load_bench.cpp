@@ -20,9 +20,9 @@
 #include <string>
 
 #include "dataset_bench_fixture.h"
-#include "platform/dataset.h"
-#include "platform/textfile.h"
-#include "platform/xml_packet.h"
+#include "platform/datasets/dataset.h"
+#include "platform/files/textfile.h"
+#include "platform/datasets/xml_packet.h"
 
 extern char** environ;
 

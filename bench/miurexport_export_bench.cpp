@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/dataset.h"
+#include "platform/datasets/dataset.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "dataset_fuzz_check.h"
-#include "platform/binary_packet.h"
+#include "platform/datasets/binary_packet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

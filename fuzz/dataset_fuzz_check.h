@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dataset.h"
-#include "platform/encoding.h"
+#include "platform/datasets/dataset.h"
+#include "platform/text/encoding.h"
 #include "platform/errors.h"
 
 namespace fuzz_support {

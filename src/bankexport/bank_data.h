@@ -5,7 +5,7 @@
 // datasets of the ministry-standard writers.
 #include "bankexport/host_orders.h"
 #include "bankexport/lookup_tables.h"
-#include "platform/dataset.h"
+#include "platform/datasets/dataset.h"
 
 namespace bankexport {
 

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "bankexport/export_utils.h"
-#include "platform/batch_ui.h"
-#include "platform/encoding.h"
+#include "platform/ui/batch_ui.h"
+#include "platform/text/encoding.h"
 #include "platform/errors.h"
-#include "platform/numtext.h"
+#include "platform/text/numtext.h"
 
 namespace bankexport {
 namespace {

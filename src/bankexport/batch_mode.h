@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bankexport/export_driver.h"
-#include "platform/command_line.h"
-#include "platform/ui.h"
+#include "platform/ui/command_line.h"
+#include "platform/ui/ui.h"
 
 namespace bankexport {
 

@@ -10,11 +10,11 @@
 #include "bankexport/movements.h"
 #include "bankexport/packaging.h"
 #include "bankexport/writing_step.h"
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 #include "platform/errors.h"
-#include "platform/paths.h"
-#include "platform/program_folders.h"
-#include "platform/textfile.h"
+#include "platform/files/paths.h"
+#include "platform/files/program_folders.h"
+#include "platform/files/textfile.h"
 #include "shared/zip_paths.h"
 
 namespace bankexport {

@@ -12,10 +12,10 @@
 #include "bankexport/bank_modes.h"
 #include "bankexport/order_check.h"
 #include "bankexport/run_values.h"
-#include "platform/dataset.h"
-#include "platform/datetime.h"
-#include "platform/inifile.h"
-#include "platform/ui.h"
+#include "platform/datasets/dataset.h"
+#include "platform/text/datetime.h"
+#include "platform/settings/inifile.h"
+#include "platform/ui/ui.h"
 
 namespace bankexport {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/encoding.h"
-#include "platform/numtext.h"
-#include "platform/textfile.h"
+#include "platform/text/encoding.h"
+#include "platform/text/numtext.h"
+#include "platform/files/textfile.h"
 
 namespace bankexport {
 namespace {

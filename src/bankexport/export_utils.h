@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "bankexport/lookup_tables.h"
-#include "platform/dataset.h"
-#include "platform/datetime.h"
+#include "platform/datasets/dataset.h"
+#include "platform/text/datetime.h"
 
 namespace bankexport {
 

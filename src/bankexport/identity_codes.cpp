@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "bankexport/export_utils.h"
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 
 namespace bankexport {
 namespace {

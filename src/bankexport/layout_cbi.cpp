@@ -6,9 +6,9 @@
 
 #include "bankexport/export_utils.h"
 #include "bankexport/layouts.h"
-#include "platform/datetime.h"
-#include "platform/numtext.h"
-#include "platform/textfile.h"
+#include "platform/text/datetime.h"
+#include "platform/text/numtext.h"
+#include "platform/files/textfile.h"
 
 namespace bankexport {
 namespace {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "bankexport/export_utils.h"
-#include "platform/datetime.h"
+#include "platform/text/datetime.h"
 
 namespace bankexport {
 namespace {

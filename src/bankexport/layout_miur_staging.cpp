@@ -2,9 +2,9 @@
 
 #include "bankexport/export_utils.h"
 #include "bankexport/record_layout.h"
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 #include "platform/errors.h"
-#include "platform/numtext.h"
+#include "platform/text/numtext.h"
 
 namespace bankexport {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bankexport/order_writer.h"
-#include "platform/dataset.h"
+#include "platform/datasets/dataset.h"
 
 namespace bankexport {
 

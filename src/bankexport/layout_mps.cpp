@@ -10,9 +10,9 @@
 #include "bankexport/export_utils.h"
 #include "bankexport/layout_unicredit_residue.h"
 #include "bankexport/layouts.h"
-#include "platform/datetime.h"
-#include "platform/encoding.h"
-#include "platform/numtext.h"
+#include "platform/text/datetime.h"
+#include "platform/text/encoding.h"
+#include "platform/text/numtext.h"
 
 namespace bankexport {
 namespace {

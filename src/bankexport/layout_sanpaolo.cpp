@@ -17,7 +17,7 @@
 
 #include "bankexport/export_utils.h"
 #include "bankexport/layouts.h"
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 
 namespace bankexport {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "bankexport/export_utils.h"
 #include "bankexport/lookup_tables.h"
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 #include "platform/errors.h"
-#include "platform/numtext.h"
+#include "platform/text/numtext.h"
 
 namespace bankexport {
 namespace {

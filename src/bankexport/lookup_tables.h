@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/dataset.h"
+#include "platform/datasets/dataset.h"
 
 namespace bankexport {
 

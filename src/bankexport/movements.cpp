@@ -2,10 +2,10 @@
 
 #include <pugixml.hpp>
 
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 #include "platform/errors.h"
-#include "platform/format_settings.h"
-#include "platform/numtext.h"
+#include "platform/text/format_settings.h"
+#include "platform/text/numtext.h"
 
 namespace bankexport {
 namespace {

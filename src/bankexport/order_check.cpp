@@ -5,9 +5,9 @@
 
 #include "bankexport/export_utils.h"
 #include "bankexport/identity_codes.h"
-#include "platform/encoding.h"
-#include "platform/numtext.h"
-#include "platform/textfile.h"
+#include "platform/text/encoding.h"
+#include "platform/text/numtext.h"
+#include "platform/files/textfile.h"
 
 namespace bankexport {
 namespace {

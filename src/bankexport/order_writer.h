@@ -17,9 +17,9 @@
 
 #include "bankexport/bank_data.h"
 #include "bankexport/run_values.h"
-#include "platform/datetime.h"
-#include "platform/textfile.h"
-#include "platform/ui.h"
+#include "platform/text/datetime.h"
+#include "platform/files/textfile.h"
+#include "platform/ui/ui.h"
 
 namespace bankexport {
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "platform/errors.h"
-#include "platform/temp_files.h"
-#include "platform/textfile.h"
+#include "platform/files/temp_files.h"
+#include "platform/files/textfile.h"
 #include "shared/archive_in_progress.h"
 #include "shared/zip.h"
 

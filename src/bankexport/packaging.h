@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bankexport/bank_modes.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace bankexport {
 

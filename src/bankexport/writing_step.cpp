@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 
 namespace bankexport {

@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "miurexport/driver.h"
-#include "platform/batch_ui.h"
+#include "platform/ui/batch_ui.h"
 #include "platform/errors.h"
-#include "platform/numtext.h"
+#include "platform/text/numtext.h"
 
 namespace miurexport {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_line.h"
-#include "platform/ui.h"
+#include "platform/ui/command_line.h"
+#include "platform/ui/ui.h"
 
 namespace miurexport {
 

@@ -8,9 +8,9 @@
 #include "miurexport/input_errors.h"
 #include "miurexport/required_values.h"
 #include "miurexport/staff_cost_model.h"
-#include "platform/datetime.h"
-#include "platform/paths.h"
-#include "platform/textfile.h"
+#include "platform/text/datetime.h"
+#include "platform/files/paths.h"
+#include "platform/files/textfile.h"
 #include "shared/zip_paths.h"
 
 namespace miurexport {

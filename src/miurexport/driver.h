@@ -7,8 +7,8 @@
 #include <string>
 
 #include "miurexport/export_state.h"
-#include "platform/dataset.h"
-#include "platform/ui.h"
+#include "platform/datasets/dataset.h"
+#include "platform/ui/ui.h"
 
 namespace miurexport {
 

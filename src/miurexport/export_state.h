@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/datetime.h"
+#include "platform/text/datetime.h"
 
 namespace miurexport {
 

@@ -11,9 +11,9 @@
 #include "miurexport/required_values.h"
 #include "miurexport/xml_view.h"
 #include "miurexport/staff_cost_model.h"
-#include "platform/dataset.h"
-#include "platform/encoding.h"
-#include "platform/textfile.h"
+#include "platform/datasets/dataset.h"
+#include "platform/text/encoding.h"
+#include "platform/files/textfile.h"
 #include "shared/zip.h"
 
 namespace miurexport {

@@ -9,7 +9,7 @@
 // Platform errors (missing file or field, bad number, write failure) are thrown;
 // the driver shows them and keeps the window open.
 #include "miurexport/export_state.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace miurexport {
 

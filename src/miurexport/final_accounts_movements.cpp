@@ -6,9 +6,9 @@
 #include "miurexport/final_accounts_messages.h"
 #include "miurexport/flow_text.h"
 #include "miurexport/input_errors.h"
-#include "platform/dataset.h"
-#include "platform/numtext.h"
-#include "platform/textfile.h"
+#include "platform/datasets/dataset.h"
+#include "platform/text/numtext.h"
+#include "platform/files/textfile.h"
 
 namespace miurexport {
 namespace {

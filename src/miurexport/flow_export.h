@@ -6,7 +6,7 @@
 // management-data archive into the destination folder.
 #include "miurexport/export_state.h"
 #include "miurexport/flow_tables.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace miurexport {
 

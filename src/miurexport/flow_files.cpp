@@ -3,8 +3,8 @@
 #include "miurexport/final_accounts_archive.h"
 #include "miurexport/table_rules.h"
 #include "platform/errors.h"
-#include "platform/paths.h"
-#include "platform/textfile.h"
+#include "platform/files/paths.h"
+#include "platform/files/textfile.h"
 #include "shared/zip.h"
 
 namespace miurexport {

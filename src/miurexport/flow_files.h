@@ -9,7 +9,7 @@
 #include "miurexport/export_state.h"
 #include "miurexport/flow_table.h"
 #include "miurexport/flow_text.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace miurexport {
 

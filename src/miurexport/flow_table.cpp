@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/errors.h"
-#include "platform/numtext.h"
+#include "platform/text/numtext.h"
 
 namespace miurexport {
 

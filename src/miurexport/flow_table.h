@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/datetime.h"
+#include "platform/text/datetime.h"
 
 namespace miurexport {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/datetime.h"
-#include "platform/textfile.h"
+#include "platform/text/datetime.h"
+#include "platform/files/textfile.h"
 
 namespace miurexport {
 

@@ -5,7 +5,7 @@
 #include "miurexport/flow_files.h"
 #include "miurexport/packages.h"
 #include "miurexport/table_rules.h"
-#include "platform/datetime.h"
+#include "platform/text/datetime.h"
 
 namespace miurexport {
 namespace {

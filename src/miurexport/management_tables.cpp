@@ -9,8 +9,8 @@
 #include "miurexport/table_build.h"
 #include "miurexport/table_rules.h"
 #include "miurexport/type_level_lines.h"
-#include "platform/dataset.h"
-#include "platform/numtext.h"
+#include "platform/datasets/dataset.h"
+#include "platform/text/numtext.h"
 
 namespace miurexport {
 namespace {

@@ -2,7 +2,7 @@
 // The two halves of ScriviPacchettiFlussi.
 #include "miurexport/export_state.h"
 #include "miurexport/flow_tables.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace miurexport {
 

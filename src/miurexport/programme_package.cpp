@@ -7,10 +7,10 @@
 #include "miurexport/model_c.h"
 #include "miurexport/packages.h"
 #include "miurexport/table_rules.h"
-#include "platform/dataset.h"
-#include "platform/datetime.h"
-#include "platform/numtext.h"
-#include "platform/textfile.h"
+#include "platform/datasets/dataset.h"
+#include "platform/text/datetime.h"
+#include "platform/text/numtext.h"
+#include "platform/files/textfile.h"
 
 namespace miurexport {
 namespace {

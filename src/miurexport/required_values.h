@@ -4,7 +4,7 @@
 // null year becomes 0 and ends much later in an impossible date or an archive
 // named "vidcons0.zip"; read here, the person is told which file and which
 // field to correct.
-#include "platform/dataset.h"
+#include "platform/datasets/dataset.h"
 
 namespace miurexport {
 

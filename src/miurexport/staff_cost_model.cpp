@@ -11,10 +11,10 @@
 #include "miurexport/final_accounts_archive.h"
 #include "miurexport/final_accounts_messages.h"
 #include "miurexport/flow_text.h"
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 #include "platform/errors.h"
-#include "platform/format_settings.h"
-#include "platform/paths.h"
+#include "platform/text/format_settings.h"
+#include "platform/files/paths.h"
 #include "shared/zip.h"
 
 namespace miurexport {

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "miurexport/export_state.h"
-#include "platform/dataset.h"
-#include "platform/textfile.h"
-#include "platform/ui.h"
+#include "platform/datasets/dataset.h"
+#include "platform/files/textfile.h"
+#include "platform/ui/ui.h"
 
 namespace miurexport {
 

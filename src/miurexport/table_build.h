@@ -3,7 +3,7 @@
 // tables: the export state, the window's choices, the tables, the Ui.
 #include "miurexport/export_state.h"
 #include "miurexport/flow_tables.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace miurexport {
 

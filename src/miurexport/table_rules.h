@@ -10,7 +10,7 @@
 
 #include "miurexport/export_state.h"
 #include "miurexport/flow_tables.h"
-#include "platform/datetime.h"
+#include "platform/text/datetime.h"
 
 namespace miurexport {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "miurexport/input_errors.h"
-#include "platform/dataset.h"
+#include "platform/datasets/dataset.h"
 
 namespace miurexport {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 #include "platform/errors.h"
-#include "platform/numtext.h"
+#include "platform/text/numtext.h"
 
 namespace miurexport {
 

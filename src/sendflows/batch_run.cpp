@@ -3,7 +3,7 @@
 #include <istream>
 #include <ostream>
 
-#include "platform/batch_ui.h"
+#include "platform/ui/batch_ui.h"
 #include "sendflows/flow_form.h"
 #include "sendflows/start_arguments.h"
 

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/encoding.h"
-#include "platform/temp_files.h"
-#include "platform/textfile.h"
+#include "platform/text/encoding.h"
+#include "platform/files/temp_files.h"
+#include "platform/files/textfile.h"
 
 namespace sendflows {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <ctime>
 
-#include "platform/datetime.h"
+#include "platform/text/datetime.h"
 #include "platform/errors.h"
-#include "platform/numtext.h"
+#include "platform/text/numtext.h"
 
 namespace sendflows {
 

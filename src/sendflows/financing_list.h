@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dataset.h"
+#include "platform/datasets/dataset.h"
 #include "sendflows/flow_json.h"
 
 namespace sendflows {

@@ -4,12 +4,12 @@
 
 #include <new>
 
-#include "platform/datetime.h"
-#include "platform/encoding.h"
-#include "platform/numtext.h"
-#include "platform/paths.h"
-#include "platform/replace_check.h"
-#include "platform/textfile.h"
+#include "platform/text/datetime.h"
+#include "platform/text/encoding.h"
+#include "platform/text/numtext.h"
+#include "platform/files/paths.h"
+#include "platform/files/replace_check.h"
+#include "platform/files/textfile.h"
 #include "sendflows/credentials_file.h"
 #include "sendflows/financing_list.h"
 #include "sendflows/flow_paths.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dataset.h"
-#include "platform/ui.h"
+#include "platform/datasets/dataset.h"
+#include "platform/ui/ui.h"
 #include "sendflows/call_waiter.h"
 #include "sendflows/flow_json.h"
 #include "sendflows/rest_client.h"

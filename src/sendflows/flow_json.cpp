@@ -5,7 +5,7 @@
 
 #include <rapidjson/reader.h>
 
-#include "platform/numtext.h"
+#include "platform/text/numtext.h"
 
 namespace sendflows {
 namespace {

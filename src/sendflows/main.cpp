@@ -7,9 +7,9 @@
 #include <iostream>
 #include <string_view>
 
-#include "platform/batch_ui.h"
-#include "platform/command_line.h"
-#include "platform/format_settings.h"
+#include "platform/ui/batch_ui.h"
+#include "platform/ui/command_line.h"
+#include "platform/text/format_settings.h"
 #include "platform/qt/application.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/usage_dialog.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 
 namespace sendflows {
 namespace {

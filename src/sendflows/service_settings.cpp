@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "platform/encoding.h"
-#include "platform/inifile.h"
-#include "platform/paths.h"
-#include "platform/textfile.h"
+#include "platform/text/encoding.h"
+#include "platform/settings/inifile.h"
+#include "platform/files/paths.h"
+#include "platform/files/textfile.h"
 
 namespace sendflows {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/command_line.h"
+#include "platform/ui/command_line.h"
 #include "sendflows/flow_form.h"
 
 namespace sendflows {

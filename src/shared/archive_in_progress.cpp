@@ -1,6 +1,6 @@
 #include "shared/archive_in_progress.h"
 
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "shared/zip_directory.h"
 
 namespace shared {

@@ -1,13 +1,13 @@
 #pragma once
 // An archive is put in place whole. The new archive is built under a
-// temporary name of ours beside the one it becomes (platform/temp_files.h)
+// temporary name of ours beside the one it becomes (platform/files/temp_files.h)
 // and renamed over it only once it is complete: a failure, a cancel or a kill
 // at any step leaves the archive the person had (or no archive at all)
 // exactly as it was, and nobody ever finds a half-built archive under the
 // real name. The archive component works on WorkingPath().
 #include <string>
 
-#include "platform/temp_files.h"
+#include "platform/files/temp_files.h"
 #include "shared/zip.h"
 
 namespace shared {

@@ -3,11 +3,11 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/encoding.h"
-#include "platform/format_settings.h"
-#include "platform/numtext.h"
-#include "platform/paths.h"
-#include "platform/registry.h"
+#include "platform/text/encoding.h"
+#include "platform/text/format_settings.h"
+#include "platform/text/numtext.h"
+#include "platform/files/paths.h"
+#include "platform/settings/registry.h"
 
 namespace shared {
 

@@ -12,9 +12,9 @@
 #include <map>
 #include <memory>
 
-#include "platform/paths.h"
-#include "platform/temp_files.h"
-#include "platform/textfile.h"
+#include "platform/files/paths.h"
+#include "platform/files/temp_files.h"
+#include "platform/files/textfile.h"
 #include "shared/zip_errors.h"
 #include "shared/zip_directory.h"
 #include "shared/zip_file_source.h"

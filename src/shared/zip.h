@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace shared {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 #include "platform/errors.h"
 #include "shared/zip_messages.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 
 namespace shared {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 
 namespace shared {
 

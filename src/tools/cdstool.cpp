@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dataset.h"
-#include "platform/dataset_table.h"
+#include "platform/datasets/dataset.h"
+#include "platform/datasets/dataset_table.h"
 #include "platform/errors.h"
-#include "platform/numtext.h"
-#include "platform/program_usage.h"
+#include "platform/text/numtext.h"
+#include "platform/ui/program_usage.h"
 #include "tools/cdstool_usage.h"
 
 namespace {

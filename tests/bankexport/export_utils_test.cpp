@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "bankexport/export_utils.h"
-#include "platform/format_settings.h"
-#include "platform/numtext.h"
+#include "platform/text/format_settings.h"
+#include "platform/text/numtext.h"
 
 namespace bankexport {
 namespace {

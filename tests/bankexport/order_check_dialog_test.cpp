@@ -16,7 +16,7 @@
 #include "bank_test_support.h"
 #include "bankexport/window/main_window.h"
 #include "bankexport/window/order_check_dialog.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "support/qt_app.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

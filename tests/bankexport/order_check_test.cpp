@@ -9,8 +9,8 @@
 
 #include "bank_test_support.h"
 #include "bankexport/export_driver.h"
-#include "platform/datetime.h"
-#include "platform/textfile.h"
+#include "platform/text/datetime.h"
+#include "platform/files/textfile.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 

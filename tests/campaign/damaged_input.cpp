@@ -9,7 +9,7 @@
 #include <iterator>
 #include <regex>
 
-#include "platform/dataset.h"
+#include "platform/datasets/dataset.h"
 
 namespace campaign {
 namespace {

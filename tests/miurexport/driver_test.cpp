@@ -9,8 +9,8 @@
 
 #include "miurexport/driver.h"
 #include "miurexport/flow_files.h"
-#include "platform/paths.h"
-#include "platform/textfile.h"
+#include "platform/files/paths.h"
+#include "platform/files/textfile.h"
 #include "platform/errors.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

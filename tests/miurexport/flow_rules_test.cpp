@@ -13,9 +13,9 @@
 #include "miurexport/model_k.h"
 #include "miurexport/packages.h"
 #include "miurexport/table_rules.h"
-#include "platform/datetime.h"
+#include "platform/text/datetime.h"
 #include "platform/errors.h"
-#include "platform/format_settings.h"
+#include "platform/text/format_settings.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 

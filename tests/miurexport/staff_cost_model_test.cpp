@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "miurexport/staff_cost_model.h"
-#include "platform/dataset.h"
+#include "platform/datasets/dataset.h"
 #include "platform/errors.h"
-#include "platform/format_settings.h"
-#include "platform/textfile.h"
+#include "platform/text/format_settings.h"
+#include "platform/files/textfile.h"
 #include "support/temp_dir.h"
 
 namespace {

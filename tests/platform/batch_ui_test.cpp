@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "platform/batch_ui.h"
+#include "platform/ui/batch_ui.h"
 #include "platform/errors.h"
 
 namespace platform {

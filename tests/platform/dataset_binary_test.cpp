@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/binary_packet.h"
-#include "platform/dataset.h"
-#include "platform/datetime.h"
+#include "platform/datasets/binary_packet.h"
+#include "platform/datasets/dataset.h"
+#include "platform/text/datetime.h"
 #include "platform/errors.h"
-#include "platform/format_settings.h"
+#include "platform/text/format_settings.h"
 
 namespace platform {
 namespace {

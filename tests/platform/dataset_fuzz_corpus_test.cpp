@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "../../fuzz/dataset_fuzz_check.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "support/run_program.h"
 
 namespace platform {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dataset.h"
-#include "platform/datetime.h"
+#include "platform/datasets/dataset.h"
+#include "platform/text/datetime.h"
 #include "platform/errors.h"
-#include "platform/format_settings.h"
+#include "platform/text/format_settings.h"
 #include "support/temp_dir.h"
 
 namespace platform {

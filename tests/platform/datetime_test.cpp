@@ -1,9 +1,9 @@
 // TDateTime arithmetic and date text as the host's platform writes and reads it.
 #include <gtest/gtest.h>
 
-#include "platform/datetime.h"
+#include "platform/text/datetime.h"
 #include "platform/errors.h"
-#include "platform/format_settings.h"
+#include "platform/text/format_settings.h"
 
 namespace platform {
 namespace {

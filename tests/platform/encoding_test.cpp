@@ -1,7 +1,7 @@
 // Windows-1252 text of the files the host and the banks read.
 #include <gtest/gtest.h>
 
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 
 namespace platform {
 namespace {

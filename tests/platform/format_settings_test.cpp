@@ -6,8 +6,8 @@
 
 #include <stdexcept>
 
-#include "platform/format_settings.h"
-#include "platform/numtext.h"
+#include "platform/text/format_settings.h"
+#include "platform/text/numtext.h"
 #include "support/temp_dir.h"
 
 namespace platform {

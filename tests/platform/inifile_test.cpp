@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
-#include "platform/inifile.h"
+#include "platform/settings/inifile.h"
 #include "support/temp_dir.h"
 
 namespace platform {

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "platform/errors.h"
-#include "platform/format_settings.h"
-#include "platform/numtext.h"
+#include "platform/text/format_settings.h"
+#include "platform/text/numtext.h"
 
 namespace platform {
 namespace {

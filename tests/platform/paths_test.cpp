@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 #include "support/temp_dir.h"
 
 namespace platform {

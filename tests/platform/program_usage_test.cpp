@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "app_version.h"
-#include "platform/program_usage.h"
+#include "platform/ui/program_usage.h"
 #include "platform/qt/usage_dialog.h"
 #include "support/qt_app.h"
 

@@ -1,7 +1,7 @@
 // The registry stand-in: read-only, key and root matched without regard to case.
 #include <gtest/gtest.h>
 
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 #include "support/temp_dir.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "support/temp_dir.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 // The programs' own temporary files: hidden names beside the target, files
 // written anew instead of through a planted link, a failed write that keeps
 // the earlier file, and the removal of what a killed run left.
-#include "platform/temp_files.h"
+#include "platform/files/temp_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "platform/errors.h"
-#include "platform/paths.h"
-#include "platform/textfile.h"
+#include "platform/files/paths.h"
+#include "platform/files/textfile.h"
 #include "support/file_faults.h"
 #include "support/temp_dir.h"
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "platform/errors.h"
-#include "platform/paths.h"
-#include "platform/textfile.h"
+#include "platform/files/paths.h"
+#include "platform/files/textfile.h"
 #include "support/temp_dir.h"
 
 namespace platform {

@@ -6,8 +6,8 @@
 
 #include <ctime>
 
-#include "platform/datetime.h"
-#include "platform/textfile.h"
+#include "platform/text/datetime.h"
+#include "platform/files/textfile.h"
 #include "sendflows/credentials_file.h"
 #include "sendflows_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "sendflows_fixture.h"
 
 namespace sendflows_test {

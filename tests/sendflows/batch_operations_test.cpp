@@ -2,8 +2,8 @@
 // the local stand-in, the flow-parameters file read back with the dataset layer.
 #include <gtest/gtest.h>
 
-#include "platform/encoding.h"
-#include "platform/textfile.h"
+#include "platform/text/encoding.h"
+#include "platform/files/textfile.h"
 #include "sendflows_fixture.h"
 
 namespace sendflows_test {

@@ -2,7 +2,7 @@
 // credentials file and its cases, the modes, the trust of the server.
 #include <gtest/gtest.h>
 
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "sendflows_fixture.h"
 
 namespace sendflows_test {

@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-#include "platform/datetime.h"
+#include "platform/text/datetime.h"
 #include "platform/errors.h"
 #include "sendflows/financing_list.h"
 #include "support/temp_dir.h"

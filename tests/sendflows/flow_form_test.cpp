@@ -2,9 +2,9 @@
 // login panel staying open after a wrong activity code.
 #include <gtest/gtest.h>
 
-#include "platform/encoding.h"
-#include "platform/paths.h"
-#include "platform/textfile.h"
+#include "platform/text/encoding.h"
+#include "platform/files/paths.h"
+#include "platform/files/textfile.h"
 #include "sendflows/flow_form.h"
 #include "sendflows_fixture.h"
 #include "support/scripted_ui.h"

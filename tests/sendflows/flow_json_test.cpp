@@ -1,7 +1,7 @@
 // The value text, JSON text and plain text the host finds in its files.
 #include <gtest/gtest.h>
 
-#include "platform/format_settings.h"
+#include "platform/text/format_settings.h"
 #include "sendflows/flow_json.h"
 
 namespace sendflows {

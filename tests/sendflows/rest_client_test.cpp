@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "sendflows/rest_client.h"
 #include "sendflows_fixture.h"
 

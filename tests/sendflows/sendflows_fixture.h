@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dataset.h"
+#include "platform/datasets/dataset.h"
 #include "support/run_program.h"
 #include "sendflows/test_server/flow_service_stub.h"
 #include "support/temp_dir.h"

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "sendflows/window/tform1.h"
 #include "sendflows_fixture.h"
 #include "support/qt_app.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/format_settings.h"
+#include "platform/text/format_settings.h"
 #include "support/temp_dir.h"
 
 namespace {

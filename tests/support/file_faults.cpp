@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 
 namespace test_support {
 

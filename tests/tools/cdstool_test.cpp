@@ -1,7 +1,7 @@
 // cdstool as a user runs it: dump, convert, and its answers to bad input.
 #include <gtest/gtest.h>
 
-#include "platform/dataset.h"
+#include "platform/datasets/dataset.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 

@@ -17,7 +17,7 @@
 
 #include "app_version.h"
 #include "bankexport/window/order_check_dialog.h"
-#include "platform/datetime.h"
+#include "platform/text/datetime.h"
 #include "platform/errors.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/window_font.h"

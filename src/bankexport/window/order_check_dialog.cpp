@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_ui.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace bankexport {
 namespace {

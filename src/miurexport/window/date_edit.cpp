@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
-#include "platform/datetime.h"
+#include "platform/text/datetime.h"
 #include "platform/qt/qt_ui.h"
 
 namespace miurexport {

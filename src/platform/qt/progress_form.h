@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <string>
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 class QLabel;
 class QProgressBar;

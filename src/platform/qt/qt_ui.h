@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 class QLabel;
 class QMessageBox;

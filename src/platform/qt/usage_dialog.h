@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_usage.h"
+#include "platform/ui/program_usage.h"
 
 namespace platform {
 

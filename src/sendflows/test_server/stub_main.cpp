@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/program_usage.h"
+#include "platform/ui/program_usage.h"
 #include "sendflows/test_server/flow_service_stub.h"
 #include "sendflows/test_server/stub_usage.h"
 

@@ -20,7 +20,7 @@
 
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/window_font.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 namespace sendflows {
 

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "sendflows/flow_form.h"
 
 class QFrame;

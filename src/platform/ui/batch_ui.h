@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "platform/command_line.h"
-#include "platform/ui.h"
+#include "platform/ui/command_line.h"
+#include "platform/ui/ui.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/temp_files.h"
+#include "platform/files/temp_files.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/replace_check.h"
+#include "platform/files/replace_check.h"
 
 #include <fcntl.h>
 #include <unistd.h>

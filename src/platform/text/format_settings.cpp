@@ -1,4 +1,4 @@
-#include "platform/format_settings.h"
+#include "platform/text/format_settings.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "platform/program_folders.h"
+#include "platform/files/program_folders.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 
 namespace platform {
 

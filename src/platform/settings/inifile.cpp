@@ -1,11 +1,11 @@
-#include "platform/inifile.h"
+#include "platform/settings/inifile.h"
 
 #include <cerrno>
 
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 #include "platform/errors.h"
-#include "platform/numtext.h"
-#include "platform/textfile.h"
+#include "platform/text/numtext.h"
+#include "platform/files/textfile.h"
 
 namespace platform {
 namespace {

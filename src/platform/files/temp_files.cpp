@@ -1,4 +1,4 @@
-#include "platform/temp_files.h"
+#include "platform/files/temp_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <set>
 
 #include "platform/errors.h"
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 
 namespace platform {
 namespace {

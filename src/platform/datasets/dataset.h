@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/datetime.h"
+#include "platform/text/datetime.h"
 
 namespace platform {
 

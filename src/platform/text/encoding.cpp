@@ -1,4 +1,4 @@
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/xml_packet.h"
+#include "platform/datasets/xml_packet.h"
 
 #include <pugixml.hpp>
 
@@ -9,8 +9,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "platform/datetime.h"
-#include "platform/encoding.h"
+#include "platform/text/datetime.h"
+#include "platform/text/encoding.h"
 #include "platform/errors.h"
 
 namespace platform {

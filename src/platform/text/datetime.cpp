@@ -1,4 +1,4 @@
-#include "platform/datetime.h"
+#include "platform/text/datetime.h"
 
 #include <sys/time.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/format_settings.h"
-#include "platform/numtext.h"
+#include "platform/text/format_settings.h"
+#include "platform/text/numtext.h"
 
 namespace platform {
 namespace {

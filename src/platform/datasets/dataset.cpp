@@ -1,17 +1,17 @@
-#include "platform/dataset.h"
+#include "platform/datasets/dataset.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
 
-#include "platform/binary_packet.h"
-#include "platform/dataset_table.h"
-#include "platform/encoding.h"
+#include "platform/datasets/binary_packet.h"
+#include "platform/datasets/dataset_table.h"
+#include "platform/text/encoding.h"
 #include "platform/errors.h"
-#include "platform/numtext.h"
-#include "platform/textfile.h"
-#include "platform/xml_packet.h"
+#include "platform/text/numtext.h"
+#include "platform/files/textfile.h"
+#include "platform/datasets/xml_packet.h"
 
 namespace platform {
 

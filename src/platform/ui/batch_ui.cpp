@@ -1,4 +1,4 @@
-#include "platform/batch_ui.h"
+#include "platform/ui/batch_ui.h"
 
 #include <cmath>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <exception>
 
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 #include "platform/errors.h"
-#include "platform/paths.h"
-#include "platform/temp_files.h"
+#include "platform/files/paths.h"
+#include "platform/files/temp_files.h"
 
 namespace platform {
 namespace {

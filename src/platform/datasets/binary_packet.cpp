@@ -7,15 +7,15 @@
 //   - Strings are cut to their WIDTH; a string field without a width gets the
 //     length of its longest value.
 //   - An empty, non-null text as the component stores it: one NUL character.
-#include "platform/binary_packet.h"
+#include "platform/datasets/binary_packet.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "platform/datetime.h"
-#include "platform/encoding.h"
+#include "platform/text/datetime.h"
+#include "platform/text/encoding.h"
 #include "platform/errors.h"
 
 namespace platform {

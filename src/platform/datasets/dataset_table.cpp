@@ -1,11 +1,11 @@
-#include "platform/dataset_table.h"
+#include "platform/datasets/dataset_table.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <unordered_set>
 
-#include "platform/encoding.h"
+#include "platform/text/encoding.h"
 #include "platform/errors.h"
 
 namespace platform {

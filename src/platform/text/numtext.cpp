@@ -1,4 +1,4 @@
-#include "platform/numtext.h"
+#include "platform/text/numtext.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/format_settings.h"
+#include "platform/text/format_settings.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dataset_table.h"
+#include "platform/datasets/dataset_table.h"
 
 namespace platform {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dataset.h"
+#include "platform/datasets/dataset.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/program_usage.h"
+#include "platform/ui/program_usage.h"
 
 #include <sstream>
 #include <string_view>
 
 #include "app_version.h"
-#include "platform/command_line.h"
+#include "platform/ui/command_line.h"
 #include "platform/errors.h"
 
 namespace platform {

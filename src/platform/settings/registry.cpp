@@ -1,9 +1,9 @@
-#include "platform/registry.h"
+#include "platform/settings/registry.h"
 
 #include <cstdlib>
 
-#include "platform/encoding.h"
-#include "platform/inifile.h"
+#include "platform/text/encoding.h"
+#include "platform/settings/inifile.h"
 
 namespace platform {
 namespace {
