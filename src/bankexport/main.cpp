@@ -7,15 +7,18 @@
 #include "bankexport/batch_mode.h"
 #include "bankexport/export_driver.h"
 #include "bankexport/usage.h"
-#include "bankexport/window/main_window.h"
+#include "bankexport/window_entry.h"
+#include "platform/files/paths.h"
 #include "platform/ui/batch_ui.h"
 #include "platform/ui/command_line.h"
-#include "platform/files/paths.h"
-#include "platform/qt/application.h"
-#include "platform/qt/usage_dialog.h"
+#include "platform/ui/program_arguments.h"
+#include "platform/ui/start_usage.h"
 #include "shared/global_values.h"
 
-int main(int argc, char** argv) {
+int main(int rawArgc, char** rawArgv) {
+    platform::ProgramArguments arguments(rawArgc, rawArgv);
+    int& argc = arguments.Count();
+    char** argv = arguments.Values();
     if (const auto status = platform::AnswerStartCommandLine(argc, argv, bankexport::ProgramUsage(),
                                                              bankexport::BatchOptionNames(),
                                                              bankexport::BatchFlagNames()))
@@ -30,10 +33,7 @@ int main(int argc, char** argv) {
             platform::BatchUi ui(commandLine);
             return bankexport::RunBatch(commandLine, ui, mode, paths);
         }
-        const auto application = platform::CreateApplication(argc, argv, "bankexport_MIUR");
-        bankexport::TfmExpBancheMain window(mode, paths);
-        window.show();
-        return QApplication::exec();
+        return bankexport::RunWindow(argc, argv, mode, paths);
     } catch (const std::exception& error) {
         std::cerr << "ERROR\n" << error.what() << "\n";
         return platform::kExitError;

@@ -1,13 +1,12 @@
 #include "bankexport/packaging.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 
 #include "platform/errors.h"
+#include "platform/files/file_system.h"
 #include "platform/files/temp_files.h"
 #include "platform/files/textfile.h"
 #include "shared/archive_in_progress.h"
@@ -29,7 +28,7 @@ public:
         // A second name is dropped once not needed; one that could not be
         // renamed back is all that is left of an earlier file, and stays.
         for (const Placed& placed : placed_) {
-            if (!placed.earlier.empty() && (done_ || !placed.renamed)) ::unlink(placed.earlier.c_str());
+            if (!placed.earlier.empty() && (done_ || !placed.renamed)) platform::RemoveFile(placed.earlier);
         }
     }
 
@@ -65,15 +64,15 @@ private:
             platform::TempFile reserved(target);
             name = reserved.Path();
         }
-        return ::link(target.c_str(), name.c_str()) == 0 ? name : std::string();
+        return platform::CreateHardLink(target, name) == 0 ? name : std::string();
     }
 
     void RollBack() {
         for (auto placed = placed_.rbegin(); placed != placed_.rend(); ++placed) {
             if (!placed->renamed) continue;  // the earlier file is still in place: its second name goes
             if (placed->earlier.empty()) {
-                ::unlink(placed->target.c_str());
-            } else if (std::rename(placed->earlier.c_str(), placed->target.c_str()) == 0) {
+                platform::RemoveFile(placed->target);
+            } else if (platform::RenameOver(placed->earlier, placed->target) == 0) {
                 placed->earlier.clear();
             }
         }

@@ -4,20 +4,20 @@
 #include <exception>
 #include <iostream>
 
-#include <QApplication>
-
 #include "miurexport/batch.h"
 #include "miurexport/driver.h"
 #include "miurexport/usage.h"
-#include "miurexport/window/main_window.h"
+#include "miurexport/window_entry.h"
 #include "platform/ui/batch_ui.h"
 #include "platform/ui/command_line.h"
-#include "platform/qt/application.h"
-#include "platform/qt/qt_ui.h"
-#include "platform/qt/usage_dialog.h"
+#include "platform/ui/program_arguments.h"
+#include "platform/ui/start_usage.h"
 #include "shared/global_values.h"
 
-int main(int argc, char** argv) {
+int main(int rawArgc, char** rawArgv) {
+    platform::ProgramArguments arguments(rawArgc, rawArgv);
+    int& argc = arguments.Count();
+    char** argv = arguments.Values();
     if (const auto status = platform::AnswerStartCommandLine(argc, argv, miurexport::ProgramUsage(),
                                                              miurexport::BatchValueOptions()))
         return *status;
@@ -28,10 +28,7 @@ int main(int argc, char** argv) {
             platform::BatchUi ui(commandLine);
             return miurexport::RunBatch(commandLine, ui);
         }
-        const auto application = platform::CreateApplication(argc, argv, miurexport::kApplicationTitle);
-        miurexport::TfmExpMIURMain window(miurexport::ModeFromArgument(commandLine.Positional(0)));
-        window.show();
-        return QApplication::exec();
+        return miurexport::RunWindow(argc, argv, miurexport::ModeFromArgument(commandLine.Positional(0)));
     } catch (const std::exception& error) {
         std::cerr << "ERROR\n" << error.what() << "\n";
         return platform::kExitError;

@@ -1,7 +1,5 @@
 #include "miurexport/staff_cost_model.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +11,7 @@
 #include "miurexport/flow_text.h"
 #include "platform/text/encoding.h"
 #include "platform/errors.h"
+#include "platform/files/file_system.h"
 #include "platform/text/format_settings.h"
 #include "platform/files/paths.h"
 #include "shared/zip.h"
@@ -97,15 +96,11 @@ void ExtractSdcont(const std::string& archive, const std::string& folder, platfo
 // replaceable: the archive and its folder writable. Checked before anything
 // is written beside it.
 void CheckArchive(const std::string& archive) {
-    struct stat info {};
-    if (::stat(archive.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!platform::StatPath(archive).regular)
         throw platform::AppError("L'archivio \"" + archive + "\" non esiste: impossibile rigenerare il Modello M.");
     const std::string parent = platform::ExtractFilePath(archive);
     const std::string folder = parent.empty() ? std::string(".") : parent;
-    // A file with no write permission at all is read-only even for a user the
-    // system would let write it.
-    const bool readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    if (readOnly || ::access(archive.c_str(), W_OK) != 0 || ::access(folder.c_str(), W_OK | X_OK) != 0)
+    if (!platform::FileWritable(archive) || !platform::FolderWritable(folder))
         throw platform::AppError("L'archivio \"" + archive +
                                  "\" \xC3\xA8 in sola lettura: impossibile sostituire il Modello M.");
 }

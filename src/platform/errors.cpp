@@ -10,7 +10,9 @@ std::string SystemErrorText(int error) {
         case EACCES:
         case EPERM: return "accesso negato";
         case ENOSPC: return "spazio su disco esaurito";
+#ifdef EDQUOT  // not a Windows error
         case EDQUOT: return "quota disco superata";
+#endif
         case EFBIG: return "dimensione massima dei file superata";
         case EROFS: return "file system di sola lettura";
         case EISDIR: return "il percorso indica una cartella";
@@ -21,7 +23,7 @@ std::string SystemErrorText(int error) {
         case ENFILE: return "troppi file aperti";
         case EIO: return "errore di lettura o scrittura sul dispositivo";
         case EXDEV: return "spostamento tra dispositivi diversi non consentito";
-        case EBUSY: return "risorsa occupata";
+        case EBUSY: return "file in uso da un altro programma";
         case EFAULT: return "indirizzo non valido";
         case ELOOP: return "troppi collegamenti simbolici";
         default: return "errore di sistema " + std::to_string(error);
@@ -45,7 +47,7 @@ std::string EchoedValue(std::string_view value) {
 }
 
 FileError FileErrorFor(const std::string& action, const std::string& path, int error) {
-    return FileError(action + " \"" + path + "\": " + SystemErrorText(error));
+    return FileError(action + " \"" + path + "\": " + SystemErrorText(error), error);
 }
 
 }  // namespace platform

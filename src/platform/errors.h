@@ -26,10 +26,15 @@ public:
     using AppError::AppError;
 };
 
-// A file that cannot be opened, read or written.
+// A file that cannot be opened, read or written; with the errno value of the
+// system call that failed, when one did.
 class FileError : public AppError {
 public:
-    using AppError::AppError;
+    explicit FileError(const std::string& text, int systemError = 0) : AppError(text), systemError_(systemError) {}
+    int SystemError() const { return systemError_; }
+
+private:
+    int systemError_;
 };
 
 // A value as an error message repeats it: short values whole, a long one cut

@@ -1,11 +1,11 @@
 #include "sendflows/financing_list.h"
 
-#include <sys/stat.h>
 
 #include <ctime>
 
 #include "platform/text/datetime.h"
 #include "platform/errors.h"
+#include "platform/files/file_system.h"
 #include "platform/text/numtext.h"
 
 namespace sendflows {
@@ -63,10 +63,9 @@ void FillFinancingList(platform::Dataset& list, const JsonValue& financings) {
 }
 
 bool DownloadedToday(const std::string& path) {
-    struct stat info{};
-    if (stat(path.c_str(), &info) != 0) return false;
-    std::tm local{};
-    localtime_r(&info.st_mtime, &local);
+    const platform::FileStatus status = platform::StatPath(path);
+    if (!status.exists) return false;
+    const std::tm local = platform::LocalTime(status.modified);
     platform::TDateTime modifiedDay = 0;
     if (!platform::TryEncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, modifiedDay)) return false;
     return modifiedDay >= platform::Today();

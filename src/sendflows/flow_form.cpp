@@ -1,9 +1,9 @@
 #include "sendflows/flow_form.h"
 
-#include <sys/stat.h>
 
 #include <new>
 
+#include "platform/files/file_system.h"
 #include "platform/text/datetime.h"
 #include "platform/text/encoding.h"
 #include "platform/text/numtext.h"
@@ -290,8 +290,7 @@ std::string FlowForm::PathField(const char* name) {
 void FlowForm::CheckParametersFileReplaceable() {
     // Room for the file as it is and for what the answer may add to it (the
     // body, and outcome members taken from it).
-    uint64_t now = 0;
-    if (struct stat info {}; stat(ParametersPath().c_str(), &info) == 0) now = static_cast<uint64_t>(info.st_size);
+    const uint64_t now = platform::StatPath(ParametersPath()).size;
     try {
         platform::CheckCanReplaceFile(ParametersPath(), now + 2 * settings_.limits.maxAnswerBytes + (64u << 10));
     } catch (const platform::FileError& e) {

@@ -1,13 +1,12 @@
 #include "sendflows/rest_client.h"
 
 #include <curl/curl.h>
-#include <sys/stat.h>
 
-#include <csignal>
 #include <cstdio>
 #include <mutex>
 
 #include "platform/files/paths.h"
+#include "platform/files/file_system.h"
 
 namespace sendflows {
 namespace {
@@ -19,7 +18,7 @@ void GlobalInitOnce() {
         // With CURLOPT_NOSIGNAL (calls run on worker threads) libcurl no longer
         // shields the process: a server hanging up during an upload would end
         // the program with SIGPIPE instead of a transport error.
-        std::signal(SIGPIPE, SIG_IGN);
+        platform::IgnoreBrokenPipeSignal();
     });
 }
 
@@ -196,17 +195,17 @@ HttpAnswer RestClient::Get(const std::string& path, const Credentials& credentia
 }
 
 HttpAnswer RestClient::Post(const std::string& path, const std::string& fileName, const Credentials& credentials) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"), std::fclose);
-    struct stat info{};
-    if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
-        throw TransportError("Impossibile aprire il file da inviare: " + fileName);
+    const platform::FileStatus status = platform::StatPath(fileName);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        status.regular ? platform::OpenFileStream(fileName, "rb") : nullptr, std::fclose);
+    if (!file) throw TransportError("Impossibile aprire il file da inviare: " + fileName);
     cancelled_ = false;
     if (!shared_) shared_ = std::make_unique<Handle>(caFile_, limits_, &cancelled_);
     CURL* curl = shared_->curl;
     std::unique_ptr<curl_mime, void (*)(curl_mime*)> mime(curl_mime_init(curl), curl_mime_free);
     curl_mimepart* part = curl_mime_addpart(mime.get());
     curl_mime_name(part, "file");
-    curl_mime_data_cb(part, static_cast<curl_off_t>(info.st_size), ReadUpload, SeekUpload, nullptr, file.get());
+    curl_mime_data_cb(part, static_cast<curl_off_t>(status.size), ReadUpload, SeekUpload, nullptr, file.get());
     curl_mime_filename(part, platform::ExtractFileName(fileName).c_str());
     curl_mime_type(part, kUploadContentType);
     // Said as a part header rather than with curl's "binary" encoder, whose

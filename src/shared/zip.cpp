@@ -1,8 +1,5 @@
 #include "shared/zip.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
@@ -12,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/files/file_system.h"
 #include "platform/files/paths.h"
 #include "platform/files/temp_files.h"
 #include "platform/files/textfile.h"
@@ -101,11 +99,16 @@ private:
 // libzip asks between members (while it copies those already in the archive).
 int OnAddCancelCheck(zip_t*, void* data) { return static_cast<AddProgressState*>(data)->ShouldStop() ? 1 : 0; }
 
+// The Unix file type in a member's external attributes: the archive format's
+// own values, whatever system reads it.
+constexpr zip_uint32_t kUnixFileTypeMask = 0170000;
+constexpr zip_uint32_t kUnixSymbolicLink = 0120000;
+
 bool IsSymbolicLink(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0) return false;
-    return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+    return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & kUnixFileTypeMask) == kUnixSymbolicLink;
 }
 
 // The members libzip will write, in its order, weighed for the progress bar:
@@ -178,8 +181,8 @@ bool ExtractMember(zip_t* archive, zip_uint64_t index, const std::string& member
 
     std::unique_ptr<zip_file_t, decltype(&zip_fclose)> member(zip_fopen_index(archive, index, 0), &zip_fclose);
     if (!member) return fail(ZipErrorText(zip_get_error(archive)));
-    platform::TempFile file(target.string());
-    file.KeepModeOf(target.string());
+    platform::TempFile file(platform::Utf8Path(target));
+    file.KeepModeOf(platform::Utf8Path(target));
 
     std::vector<char> buffer(64 * 1024);
     uint64_t produced = 0;
@@ -194,10 +197,7 @@ bool ExtractMember(zip_t* archive, zip_uint64_t index, const std::string& member
         progress.Advance(static_cast<uint64_t>(n));
         if (progress.window.CancelRequested()) return false;
     }
-    if (modified) {
-        const timespec times[2] = {{*modified, 0}, {*modified, 0}};
-        ::futimens(file.Fd(), times);
-    }
+    if (modified) file.SetModifiedTime(*modified);
     file.Commit(false);
     return true;
 }
@@ -221,19 +221,13 @@ void TZip::SetZipFileName(const std::string& path, const std::string& shownAs) {
     const std::string parent = platform::ExtractFilePath(path);
     const std::string folder = parent.empty() ? std::string(".") : parent;
     std::error_code ec;
-    if (!fs::is_directory(folder, ec) || ::access(folder.c_str(), R_OK | X_OK) != 0) {
+    if (!fs::is_directory(platform::FsPath(folder), ec) || !platform::FolderReadable(folder)) {
         throw ZipException(std::string(zipmsg::kDriveNotAccessible));
     }
 
-    if (!fs::exists(fs::symlink_status(path, ec))) {
-        const std::string empty = EmptyArchiveBytes();
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        const bool written = fd >= 0 && ::write(fd, empty.data(), empty.size()) == static_cast<ssize_t>(empty.size());
-        const bool closed = fd >= 0 && ::close(fd) == 0;
-        if (!written || !closed) {
-            if (fd >= 0) ::unlink(path.c_str());
+    if (!fs::exists(fs::symlink_status(platform::FsPath(path), ec))) {
+        if (platform::CreateNewFile(path, EmptyArchiveBytes()) != 0)
             throw ZipException(zipmsg::Format(zipmsg::kUnableToCreate, path));
-        }
     }
     ReadDirectory();
 }
@@ -274,7 +268,7 @@ int TZip::Add() {
     cancelled_ = false;
 
     std::error_code ec;
-    if (!rootDir.empty() && fs::is_directory(rootDir, ec)) platform::SetCurrentDir(rootDir);
+    if (!rootDir.empty() && fs::is_directory(platform::FsPath(rootDir), ec)) platform::SetCurrentDir(rootDir);
 
     ZipProgress progress(ui_, showProgressDialog_);
     AddProgressState state;  // outlives the archive handle, whose sources use it
@@ -283,7 +277,7 @@ int TZip::Add() {
     std::map<zip_uint64_t, size_t> sourceOfIndex;  // new member -> its file source's number
     for (const std::string& file : files) {
         const std::string path = AbsoluteName(platform::CurrentDir(), file);
-        if (!fs::is_regular_file(path, ec)) throw ZipException(zipmsg::Format(zipmsg::kFileToAddMissing, path));
+        if (!fs::is_regular_file(platform::FsPath(path), ec)) throw ZipException(zipmsg::Format(zipmsg::kFileToAddMissing, path));
         const std::string name = MemberNameForFile(path);
         // Re-exports add into an existing archive: the new file replaces every
         // member of its name, so exactly one remains.
@@ -347,7 +341,7 @@ int TZip::Extract() {
     if (contents_.empty()) return 0;
     if (RefuseMultiDisk()) return 0;
     std::error_code ec;
-    if (!extractDir_.empty() && !fs::is_directory(extractDir_, ec)) {
+    if (!extractDir_.empty() && !fs::is_directory(platform::FsPath(extractDir_), ec)) {
         ui_.Message(platform::MsgKind::Information, zipmsg::Format(zipmsg::kExtractDirMissing, extractDir_));
         return 0;
     }
@@ -393,9 +387,10 @@ int TZip::Extract() {
     int written = 0;
     for (const Planned& member : plan) {
         window.ShowFile(member.name);
-        const fs::path place = fs::path(destination) / member.target.relativePath;
+        fs::path place = platform::FsPath(destination) / platform::FsPath(member.target.relativePath);
+        place.make_preferred();
         fs::create_directories(member.target.isFolder ? place : place.parent_path(), ec);
-        if (ec) throw ZipException(zipmsg::Format(zipmsg::kCannotExtractMember, member.name, platform::SystemErrorText(ec.value())));
+        if (ec) throw ZipException(zipmsg::Format(zipmsg::kCannotExtractMember, member.name, platform::SystemErrorText(platform::ErrnoOf(ec))));
         if (member.target.isFolder) continue;
         if (!ExtractMember(archive.get(), member.index, member.name, place, memberSizeLimit_, progress)) {
             cancelled_ = true;

@@ -1,17 +1,16 @@
 #include "shared/zip_directory.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "platform/text/encoding.h"
 #include "platform/errors.h"
+#include "platform/files/file_system.h"
 #include "shared/zip_messages.h"
 
 namespace shared {
@@ -84,31 +83,26 @@ bool MadeWithOemNames(uint16_t versionMadeBy) {
 
 class ReadOnlyFile {
 public:
-    explicit ReadOnlyFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~ReadOnlyFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    explicit ReadOnlyFile(const std::string& path) : file_(platform::OpenFileStream(path, "rb"), std::fclose) {}
 
-    bool IsOpen() const { return fd_ >= 0; }
-    int Descriptor() const { return fd_; }
+    bool IsOpen() const { return file_ != nullptr; }
+    // The size of an open regular file; nullopt for anything else.
+    std::optional<int64_t> Size() const {
+        // The 64-bit forms: an archive may pass 2 GiB, and long has 32 bits on Windows.
+        if (fseeko64(file_.get(), 0, SEEK_END) != 0) return std::nullopt;
+        const int64_t size = ftello64(file_.get());
+        return size >= 0 ? std::optional<int64_t>(size) : std::nullopt;
+    }
     // Reads up to `size` bytes at `offset`; fewer only at the end of the file or on an error.
     std::string ReadAt(int64_t offset, size_t size) const {
         std::string data(size, '\0');
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::pread(fd_, data.data() + done, size - done, static_cast<off_t>(offset + done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        data.resize(done);
+        if (fseeko64(file_.get(), offset, SEEK_SET) != 0) return {};
+        data.resize(std::fread(data.data(), 1, size, file_.get()));
         return data;
     }
 
 private:
-    int fd_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
 };
 
 std::optional<int64_t> FindEndRecord(const ReadOnlyFile& file, int64_t fileSize) {
@@ -183,9 +177,9 @@ ZipDirectory ReadZipDirectory(const std::string& path) {
     if (!file.IsOpen()) {
         throw ZipException(zipmsg::Format(zipmsg::kCannotReadArchive, path, platform::SystemErrorText(errno)));
     }
-    struct stat st {};
-    if (::fstat(file.Descriptor(), &st) != 0 || !S_ISREG(st.st_mode)) ThrowNotValid(path);
-    const int64_t fileSize = st.st_size;
+    const std::optional<int64_t> size = platform::StatPath(path).regular ? file.Size() : std::nullopt;
+    if (!size) ThrowNotValid(path);
+    const int64_t fileSize = *size;
 
     // No disk of a spanned set can be asked for here, so a missing record means
     // the file is not an archive.

@@ -45,7 +45,9 @@ const char* LibzipReason(int zipCode) {
 bool HasSystemReason(int systemCode) {
     switch (systemCode) {
         case ENOSPC:
+#ifdef EDQUOT  // not a Windows error
         case EDQUOT:
+#endif
         case EACCES:
         case EPERM:
         case ENOENT:

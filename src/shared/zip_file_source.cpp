@@ -1,9 +1,10 @@
 #include "shared/zip_file_source.h"
 
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
+
+#include "platform/files/file_system.h"
 
 namespace shared {
 
@@ -38,7 +39,7 @@ private:
             case ZIP_SOURCE_OPEN:
                 if (state_.window) state_.window->ShowFile(memberName_);
                 if (state_.ShouldStop()) return Fail(ZIP_ER_CANCELLED, 0);
-                file_ = std::fopen(path_.c_str(), "rb");
+                file_ = platform::OpenFileStream(path_, "rb");
                 done_ = 0;
                 return file_ ? 0 : Fail(ZIP_ER_OPEN, errno);
             case ZIP_SOURCE_READ: return Read(static_cast<char*>(data), length);
@@ -97,12 +98,12 @@ private:
 
 zip_source_t* CreateProgressFileSource(zip_t* archive, const std::string& path, const std::string& memberName,
                                        AddProgressState& state) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        zip_error_set(zip_get_error(archive), ZIP_ER_OPEN, errno);
+    const platform::FileStatus status = platform::StatPath(path);
+    if (!status.exists) {
+        zip_error_set(zip_get_error(archive), ZIP_ER_OPEN, ENOENT);
         return nullptr;
     }
-    auto* source = new ProgressFileSource(path, memberName, static_cast<uint64_t>(st.st_size), st.st_mtime, state,
+    auto* source = new ProgressFileSource(path, memberName, status.size, status.modified, state,
                                           state.sourceMember.size());
     zip_source_t* created = zip_source_function(archive, ProgressFileSource::Callback, source);
     if (!created) delete source;

@@ -1,26 +1,28 @@
 #include "shared/zip_paths.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <random>
 
 #include "platform/errors.h"
+#include "platform/files/file_system.h"
 
 namespace shared {
 
 std::string CreateTempFile() {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string folder = platform::TempDir();
     if (folder.empty()) folder = platform::ProgramDir();
-    std::string pattern = AddTrailingBackslash(folder) + "zzzXXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        throw platform::FileError("Impossibile creare un file temporaneo in \"" + folder + "\": " +
-                                  platform::SystemErrorText(errno));
+    std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        std::string path = AddTrailingBackslash(folder) + "zzz";
+        for (int i = 0; i < 6; ++i) path += kLetters[pick(random)];
+        error = platform::CreateNewFile(path, {});
+        if (error == 0) return path;
     }
-    ::close(fd);
-    return pattern;
+    throw platform::FileError("Impossibile creare un file temporaneo in \"" + folder + "\": " +
+                              platform::SystemErrorText(error), error);
 }
 
 std::string AbsoluteName(std::string_view base, std::string_view name) {

@@ -143,7 +143,7 @@ TEST_F(FailedDeliveryTest, ACopyThatCannotBePutInPlaceBringsBackTheFilesBeforeIt
 }
 
 TEST_F(FailedDeliveryTest, WhatAKilledDeliveryLeftIsRemovedByTheNextOne) {
-    const pid_t killed = test_support::EndedProcessId();
+    const long killed = test_support::EndedProcessId();
     for (const char* number : {"2", "6"}) {
         SCOPED_TRACE(number);
         // A run sweeps a folder once: each case delivers into a folder of its own.

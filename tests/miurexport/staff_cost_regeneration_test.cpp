@@ -208,7 +208,7 @@ TEST_F(StaffCostRegeneration, ASummaryThatInflatesWithoutEndIsRefused) {
 TEST_F(StaffCostRegeneration, WhatAKilledRunLeftBesideTheArchiveIsRemoved) {
     const std::string archive = box.File("vidcons2009.zip");
     BuildArchive(archive, {{"c_sdcont.txt", "X|X|2009|1|\r\n"}});
-    const pid_t killed = test_support::EndedProcessId();
+    const long killed = test_support::EndedProcessId();
     const std::string leftover = test_support::TempNameFor(archive, killed);
     box.Write(fs::path(leftover).filename().string(), "half an archive");
     box.Write("vidcons2009.zip.qrmn1i", "not ours");

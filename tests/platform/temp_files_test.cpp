@@ -67,14 +67,14 @@ TEST(TempFile, NamesOfOursAndOfOthers) {
         {".appunti.txt", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsOurTempFileName(c.name), c.ours) << c.name;
-    pid_t pid = 0;
+    long pid = 0;
     ASSERT_TRUE(IsOurTempFileName(".a.kvtmp-4242-AbC123", &pid));
     EXPECT_EQ(pid, 4242);
 }
 
 TEST(TempFile, OnlyOurFilesOfEndedRunsAreRemoved) {
     TempDir dir;
-    const pid_t ended = test_support::EndedProcessId();
+    const long ended = test_support::EndedProcessId();
     const std::string target = dir.File("ReMa0007.txt");
     dir.Write(ExtractFileName(TempNameFor(target, ended)), "killed run");
     dir.Write(ExtractFileName(TempNameFor(target, ended, "zZ9zZ9")) + ".q1w2e3", "killed run, library's rewrite");

@@ -25,7 +25,7 @@ ScopedFileSizeLimit::~ScopedFileSizeLimit() {
     ::signal(SIGXFSZ, savedHandler_);
 }
 
-pid_t EndedProcessId() {
+long EndedProcessId() {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
     int status = 0;
@@ -33,7 +33,7 @@ pid_t EndedProcessId() {
     return child;
 }
 
-std::string TempNameFor(const std::string& target, pid_t pid, const std::string& random) {
+std::string TempNameFor(const std::string& target, long pid, const std::string& random) {
     return platform::ExtractFilePath(target) + "." + platform::ExtractFileName(target) + ".kvtmp-" +
            std::to_string(pid) + "-" + random;
 }

@@ -24,10 +24,10 @@ private:
 };
 
 // The number of a child process that has already ended.
-pid_t EndedProcessId();
+long EndedProcessId();
 
 // A name our temporary-file mechanism would give beside `target` for the run `pid`.
-std::string TempNameFor(const std::string& target, pid_t pid, const std::string& random = "AbC123");
+std::string TempNameFor(const std::string& target, long pid, const std::string& random = "AbC123");
 
 // The names in `folder`, sorted.
 std::vector<std::string> NamesIn(const std::string& folder);

@@ -1,12 +1,9 @@
 #include "platform/files/paths.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <vector>
+#include <filesystem>
 
 #include "platform/errors.h"
+#include "platform/files/file_system.h"
 
 namespace platform {
 namespace {
@@ -52,34 +49,24 @@ std::string ChangeFileExt(std::string_view path, std::string_view newExt) {
     return std::string(stem) + std::string(newExt);
 }
 
-std::string ProgramPath() {
-    std::vector<char> buffer(4096);
-    for (;;) {
-        const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (n < 0) return "";
-        if (static_cast<size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<size_t>(n));
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 std::string ProgramDir() { return ExtractFilePath(ProgramPath()); }
 
 std::string CurrentDir() {
-    std::vector<char> buffer(4096);
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) return "";
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? std::string() : Utf8Path(current);
 }
 
 void SetCurrentDir(const std::string& dir) {
-    if (chdir(dir.c_str()) != 0) throw FileErrorFor("Impossibile accedere alla cartella", dir, errno);
+    std::error_code error;
+    std::filesystem::current_path(FsPath(dir), error);
+    if (error) throw FileErrorFor("Impossibile accedere alla cartella", dir, ErrnoOf(error));
 }
 
 std::string TempDir() {
-    const char* tmp = std::getenv("TMPDIR");
-    return AddTrailingSeparator(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp");
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    return AddTrailingSeparator(error ? std::string(".") : Utf8Path(folder));
 }
 
 }  // namespace platform

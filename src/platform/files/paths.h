@@ -5,7 +5,8 @@
 
 namespace platform {
 
-inline constexpr char kPathSeparator = '/';
+// '/' on Linux, '\\' on Windows.
+extern const char kPathSeparator;
 
 // "usr\zel\inviaFlusso.cds" -> "usr/zel/inviaFlusso.cds"; used for the
 // relative names the programs themselves compose. Arguments and field values
@@ -26,7 +27,7 @@ std::string ProgramDir();
 std::string ProgramPath();
 std::string CurrentDir();
 void SetCurrentDir(const std::string& dir);  // throws FileError
-// The system's temporary folder (TMPDIR or /tmp), with a final separator.
+// The system's temporary folder (TMPDIR or /tmp; TMP or TEMP on Windows), with a final separator.
 std::string TempDir();
 
 }  // namespace platform

@@ -1,23 +1,19 @@
 #include "platform/files/replace_check.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-
 #include "platform/errors.h"
+#include "platform/files/temp_files.h"
 
 namespace platform {
 
 void CheckCanReplaceFile(const std::string& path, uint64_t bytes) {
-    std::string probe = path + ".tmp-XXXXXX";
-    const int fd = mkstemp(probe.data());
-    if (fd < 0) throw FileErrorFor("Impossibile aggiornare il file", path, errno);
-    // Blocks really taken, not a sparse promise: a full disk says so now.
-    int error = bytes > 0 ? posix_fallocate(fd, 0, static_cast<off_t>(bytes)) : 0;
-    close(fd);
-    unlink(probe.c_str());
+    int error = 0;
+    try {
+        TempFile probe(path);
+        // Blocks really taken, not a sparse promise: a full disk says so now.
+        error = probe.Reserve(bytes);
+    } catch (const FileError& failure) {
+        error = failure.SystemError();
+    }
     if (error != 0) throw FileErrorFor("Impossibile aggiornare il file", path, error);
 }
 

@@ -1,18 +1,14 @@
 #include "platform/files/temp_files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <set>
 
 #include "platform/errors.h"
+#include "platform/files/file_system.h"
 #include "platform/files/paths.h"
+#include "platform/files/temp_files_native.h"
 
 namespace platform {
 namespace {
@@ -22,13 +18,7 @@ constexpr size_t kRandomLength = 6;  // mkstemp's, and the archive library's own
 
 std::string FolderOf(const std::string& path) {
     const std::string folder = ExtractFilePath(path);
-    return folder.empty() ? std::string("./") : folder;
-}
-
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return folder.empty() ? std::string(".") + kPathSeparator : folder;
 }
 
 bool IsRandomPart(std::string_view text) {
@@ -39,10 +29,6 @@ bool IsRandomPart(std::string_view text) {
     }
     return true;
 }
-
-// A process that no longer runs on this machine. One that runs (even an
-// unrelated one that got the same number) keeps its files.
-bool ProcessEnded(pid_t pid) { return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 // Each folder is swept once per run: the first file written there pays for it.
 void SweepOnce(const std::string& folder) {
@@ -57,7 +43,7 @@ void SweepOnce(const std::string& folder) {
 
 }  // namespace
 
-bool IsOurTempFileName(std::string_view name, pid_t* pid) {
+bool IsOurTempFileName(std::string_view name, long* pid) {
     if (name.size() < 2 || name[0] != '.') return false;
     // The archive library rewrites a file under its name plus ".XXXXXX".
     std::string_view rest = name;
@@ -77,98 +63,88 @@ bool IsOurTempFileName(std::string_view name, pid_t* pid) {
         random = random.substr(0, kRandomLength);
     }
     if (!IsRandomPart(random)) return false;
-    if (pid) *pid = static_cast<pid_t>(number);
+    if (pid) *pid = number;
     return true;
 }
 
 int RemoveStaleTempFiles(const std::string& folder) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return 0;
-    int removed = 0;
     const std::string prefix = AddTrailingSeparator(folder.empty() ? std::string(".") : folder);
-    while (const dirent* entry = ::readdir(dir)) {
-        pid_t pid = 0;
-        if (!IsOurTempFileName(entry->d_name, &pid) || !ProcessEnded(pid)) continue;
-        const std::string path = prefix + entry->d_name;
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
-        if (::unlink(path.c_str()) == 0) ++removed;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(FsPath(prefix), error);
+    if (error) return 0;
+    int removed = 0;
+    for (const std::filesystem::directory_entry& entry : entries) {
+        const std::string name = Utf8Path(entry.path().filename());
+        long pid = 0;
+        if (!IsOurTempFileName(name, &pid) || !ProcessEnded(pid)) continue;
+        const std::string path = prefix + name;
+        if (temp_native::IsOwnRegularFile(path) && RemoveFile(path) == 0) ++removed;
     }
-    ::closedir(dir);
     return removed;
 }
 
-void SyncFolderOf(const std::string& path) {
-    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+void SyncFolderOf(const std::string& path) { temp_native::SyncFolder(FolderOf(path)); }
 
 TempFile::TempFile(std::string target) : target_(std::move(target)) {
-    const std::string folder = FolderOf(target_);
-    SweepOnce(folder);
+    SweepOnce(FolderOf(target_));
     std::string pattern = ExtractFilePath(target_) + "." + ExtractFileName(target_) + std::string(kTag) +
-                          std::to_string(::getpid()) + "-XXXXXX";
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) throw FileErrorFor("Impossibile creare il file", target_, errno);
+                          std::to_string(CurrentProcessId()) + "-XXXXXX";
+    int error = 0;
+    handle_ = temp_native::CreateExclusive(pattern, error);
+    if (handle_ == -1) throw FileErrorFor("Impossibile creare il file", target_, error);
     path_ = std::move(pattern);
     exists_ = true;
 }
 
 TempFile::~TempFile() { Discard(); }
 
-void TempFile::SetMode(mode_t mode) {
-    if (fd_ >= 0) ::fchmod(fd_, mode);
-    else if (exists_) ::chmod(path_.c_str(), mode);
+void TempFile::SetMode(unsigned mode) {
+    if (handle_ != -1 || exists_) temp_native::SetPermissions(handle_, path_, mode);
 }
 
 void TempFile::KeepModeOf(const std::string& path) {
-    struct stat existing {};
-    SetMode(::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode());
+    SetMode(temp_native::PermissionsOf(path).value_or(temp_native::NewFilePermissions()));
+}
+
+void TempFile::SetModifiedTime(std::time_t modified) {
+    if (handle_ != -1) temp_native::SetModifiedTime(handle_, modified);
+}
+
+int TempFile::Reserve(uint64_t bytes) {
+    if (handle_ == -1) return EBADF;
+    return bytes > 0 ? temp_native::Reserve(handle_, bytes) : 0;
 }
 
 void TempFile::WriteAll(std::string_view bytes) {
-    if (fd_ < 0) throw FileError("Il file \"" + target_ + "\" \xC3\xA8 gi\xC3\xA0 stato chiuso");
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw FileErrorFor("Impossibile scrivere il file", target_, n < 0 ? errno : ENOSPC);
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
+    if (handle_ == -1) throw FileError("Il file \"" + target_ + "\" \xC3\xA8 gi\xC3\xA0 stato chiuso");
+    if (const int error = temp_native::WriteAll(handle_, bytes); error != 0)
+        throw FileErrorFor("Impossibile scrivere il file", target_, error);
 }
 
 void TempFile::Close(bool sync) {
-    if (fd_ < 0) return;
-    const int fd = fd_;
-    fd_ = -1;
-    int error = 0;
-    if (sync && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) throw FileErrorFor("Impossibile scrivere il file", target_, error);
+    if (handle_ == -1) return;
+    const intptr_t handle = handle_;
+    handle_ = -1;
+    if (const int error = temp_native::Close(handle, sync); error != 0)
+        throw FileErrorFor("Impossibile scrivere il file", target_, error);
 }
 
 void TempFile::Commit(bool sync) {
     if (!exists_) throw FileError("Il file \"" + target_ + "\" non \xC3\xA8 stato scritto");
-    if (fd_ < 0 && sync) {
-        // Another component wrote it by name (and may have replaced it).
-        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-    }
+    // Another component may have written it by name (and replaced it).
+    if (handle_ == -1 && sync) temp_native::SyncClosed(path_);
     Close(sync);
-    if (std::rename(path_.c_str(), target_.c_str()) != 0)
-        throw FileErrorFor("Impossibile scrivere il file", target_, errno);
+    temp_native::PrepareToPlace(path_);
+    if (const int error = RenameOver(path_, target_); error != 0)
+        throw FileErrorFor("Impossibile scrivere il file", target_, error);
     exists_ = false;
     if (sync) SyncFolderOf(target_);
 }
 
 void TempFile::Discard() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (exists_) ::unlink(path_.c_str());
+    if (handle_ != -1) temp_native::Close(handle_, false);
+    handle_ = -1;
+    if (exists_) RemoveFile(path_);
     exists_ = false;
 }
 

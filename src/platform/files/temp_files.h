@@ -1,14 +1,15 @@
 #pragma once
 // The programs' own temporary files. Every file a program puts where the host
 // or the user will look for it is first written under a hidden name beside
-// it, ".<name>.kvtmp-<pid>-XXXXXX", and renamed over the real name only when
+// it, ".<name>.kvtmp-<pid>-XXXXXX" (on Windows also with the hidden
+// attribute: a leading dot hides nothing there), and renamed over the real name only when
 // complete: nobody ever finds half a file under the real name, and an
 // existing file or symbolic link of that name is replaced, never written
 // through. A run that is killed leaves at most such a file; the next run that
 // writes into the folder recognises it by its name (the process it names has
 // ended) and removes it. Files of any other name are never touched.
-#include <sys/types.h>
-
+#include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -28,15 +29,17 @@ public:
 
     const std::string& Path() const { return path_; }
     const std::string& Target() const { return target_; }
-    // The open descriptor; -1 after Close().
-    int Fd() const { return fd_; }
-
     // The permissions the file keeps once in place (it is created 0600).
-    void SetMode(mode_t mode);
+    // Windows files carry no such bits: there it does nothing.
+    void SetMode(unsigned mode);
     // The permissions of `target` when it exists, else those of a new file.
     void KeepModeOf(const std::string& path);
+    // Takes `bytes` of disk space for the file now; 0, or the errno value.
+    int Reserve(uint64_t bytes);
     // Throws FileError naming the target.
     void WriteAll(std::string_view bytes);
+    // The modification time the file keeps once in place.
+    void SetModifiedTime(std::time_t modified);
     // Closes the descriptor (after flushing it to disk when `sync`), for a file
     // that another component goes on writing by name. Throws FileError.
     void Close(bool sync = false);
@@ -49,14 +52,14 @@ public:
 private:
     std::string target_;
     std::string path_;
-    int fd_ = -1;
+    intptr_t handle_ = -1;  // the system's handle of the open file (a descriptor, a HANDLE); -1 when closed
     bool exists_ = false;
 };
 
 // True for a name this mechanism gives (with or without the extra ".XXXXXX"
 // that the archive library adds to a file it rewrites); `pid` gets the
 // process named in it.
-bool IsOurTempFileName(std::string_view name, pid_t* pid = nullptr);
+bool IsOurTempFileName(std::string_view name, long* pid = nullptr);
 // Removes from `folder` our temporary files whose process has ended: regular
 // files of this user whose name IsOurTempFileName. Returns how many.
 int RemoveStaleTempFiles(const std::string& folder);

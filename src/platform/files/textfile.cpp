@@ -1,15 +1,13 @@
 #include "platform/files/textfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 #include "platform/text/encoding.h"
 #include "platform/errors.h"
+#include "platform/files/file_system.h"
 #include "platform/files/paths.h"
 #include "platform/files/temp_files.h"
 
@@ -60,7 +58,7 @@ void TextFileWriter::Close() {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenFileStream(path, "rb");
     if (file == nullptr) throw FileErrorFor("Impossibile aprire il file", path, errno);
     std::string bytes;
     char buffer[kBufferSize];
@@ -108,16 +106,16 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
 }
 
 bool FileExists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    const FileStatus status = StatPath(path);
+    return status.exists && !status.directory;
 }
 
-bool DirectoryExists(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+bool DirectoryExists(const std::string& path) { return StatPath(path).directory; }
 
-bool DeleteFileIfExists(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
+bool DeleteFileIfExists(const std::string& path) {
+    const int error = RemoveFile(path);
+    return error == 0 || error == ENOENT;
+}
 
 void CopyFileOver(const std::string& from, const std::string& to) {
     TempFile copy(to);
@@ -126,27 +124,17 @@ void CopyFileOver(const std::string& from, const std::string& to) {
 }
 
 void CopyFileInto(const std::string& from, TempFile& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) throw FileErrorFor("Impossibile aprire il file", from, errno);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenFileStream(from, "rb"), std::fclose);
+    if (!in) throw FileErrorFor("Impossibile aprire il file", from, errno);
     to.KeepModeOf(to.Target());
     std::string buffer(kBufferSize, '\0');
     for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(in);
-            throw FileErrorFor("Impossibile leggere il file", from, error);
-        }
-        if (n == 0) break;
-        try {
-            to.WriteAll(std::string_view(buffer.data(), static_cast<size_t>(n)));
-        } catch (...) {
-            ::close(in);
-            throw;
-        }
+        const size_t n = std::fread(buffer.data(), 1, buffer.size(), in.get());
+        if (n > 0) to.WriteAll(std::string_view(buffer.data(), n));
+        if (n == buffer.size()) continue;
+        if (std::ferror(in.get())) throw FileErrorFor("Impossibile leggere il file", from, errno);
+        break;
     }
-    ::close(in);
 }
 
 }  // namespace platform

@@ -7,17 +7,11 @@
 #include <vector>
 
 #include "platform/ui/program_usage.h"
+#include "platform/ui/start_usage.h"
 
 namespace platform {
 
 // Modal; returns when the user closes it. Needs the QApplication.
 void ShowUsageDialog(const std::string& title, const std::string& reason, const std::string& help);
-
-// The first call of main in the programs with a window (see
-// platform::AnswerCommandLine): creates a QApplication only to show the
-// dialog. nullopt: the program goes on.
-std::optional<int> AnswerStartCommandLine(int argc, char** argv, const ProgramUsage& usage,
-                                          const std::vector<std::string>& valueOptions,
-                                          const std::vector<std::string>& flagOptions = {});
 
 }  // namespace platform

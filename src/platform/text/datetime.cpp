@@ -1,8 +1,8 @@
 #include "platform/text/datetime.h"
 
-#include <sys/time.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <vector>
@@ -434,13 +434,11 @@ int DayOf(TDateTime value) {
 }
 
 TDateTime Now() {
-    timeval now{};
-    gettimeofday(&now, nullptr);
-    const time_t seconds = now.tv_sec;
-    tm local{};
-    localtime_r(&seconds, &local);
+    const auto now = std::chrono::system_clock::now();
+    const std::tm local = LocalTime(std::chrono::system_clock::to_time_t(now));
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-           EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), static_cast<int>(now.tv_usec / 1000));
+           EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), static_cast<int>(millis));
 }
 
 TDateTime Today() { return DateOf(Now()); }

@@ -1,5 +1,6 @@
 #pragma once
 // TDateTime: days since 30/12/1899 as a double, the fraction the time of day.
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ int DaysInMonth(int year, int month);
 
 // Local time of the machine.
 TDateTime Now();
+// The broken-down local time of a system time (thread-safe).
+std::tm LocalTime(std::time_t time);
 TDateTime Today();  // Now() without its time
 // The day of a date-time without its time of day (the integer part, towards zero).
 TDateTime DateOf(TDateTime value);

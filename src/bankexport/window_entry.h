@@ -1,0 +1,12 @@
+#pragma once
+// The window run of bankexport: the toolkit's application, the main window,
+// its event loop. One implementation per toolkit.
+#include <string>
+
+#include "bankexport/export_driver.h"
+
+namespace bankexport {
+
+int RunWindow(int& argc, char** argv, const std::string& mode, const SessionPaths& paths);
+
+}  // namespace bankexport

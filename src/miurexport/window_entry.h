@@ -1,0 +1,10 @@
+#pragma once
+// The window run of miurexport: the toolkit's application, the main window,
+// its event loop. One implementation per toolkit.
+#include "miurexport/export_state.h"
+
+namespace miurexport {
+
+int RunWindow(int& argc, char** argv, Mode mode);
+
+}  // namespace miurexport
