@@ -122,7 +122,7 @@ TEST_F(Hostile, AValueThatCannotFormTheAddressStopsBeforeTheCallNamingItsField) 
         auto result = folder_.Run(stub_, {"FB", "2", folder_.Base(), c.operation, "--user", "mario.rossi"}, "Segreta\n");
         EXPECT_EQ(result.exitCode, 2);
         std::string expected = std::string("Il campo \"") + c.field +
-                               "\" non può entrare nell'indirizzo del servizio: " + c.reason;
+                               "\" di inviaFlusso.cds non può entrare nell'indirizzo del servizio: " + c.reason;
         EXPECT_NE(result.err.find(expected), std::string::npos) << result.err.substr(0, 500);
         EXPECT_LT(result.err.size(), 1000u);  // the value is not echoed
         EXPECT_EQ(platform::ReadFileBytes(folder_.ParametersPath()), before);
