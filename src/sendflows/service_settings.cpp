@@ -66,6 +66,8 @@ ServiceSettings LoadServiceSettings(const std::optional<std::string>& path) {
     limits.maxAnswerBytes =
         static_cast<uint64_t>(ReadBound(ini, "RispostaMassimaKB", static_cast<long>(limits.maxAnswerBytes / 1024), 1 << 20, file)) *
         1024;
+    limits.minBytesPerSecond = ReadBound(ini, "VelocitaMinima", limits.minBytesPerSecond, 1 << 20, file);
+    limits.slowSeconds = ReadBound(ini, "TempoVelocitaMinima", limits.slowSeconds, 3600, file);
     settings.consoleFileFolder = ini.ReadString("Console", "CartellaFile", "");
     settings.developerFolder = ini.ReadString("Sviluppo", "Cartella", "");
     DeveloperValues& dev = settings.developer;
