@@ -194,7 +194,7 @@ const FlowLayout kTrailer{"CBI, record EF", 120, FlowFields{
     {40, 6, Pad::S, kBlank},
     {46, 7, Pad::Z, [](const CbiFlow& f) { return std::to_string(f.run.mandatoIds.Count()); }},
     {53, 15, Pad::None, "000000000000000"},
-    {68, 15, Pad::Z, [](const CbiFlow& f) { return CentsText(f.total.ToDouble()); }},
+    {68, 15, Pad::Z, [](const CbiFlow& f) { return CentsText(f.total.ToDouble()); }, kMandatiTotalName, FieldCheck::AnyAmount},
     // As the flow's receivers count it: six records per listed mandato plus
     // header and trailer, whatever was written.
     {83, 7, Pad::Z, [](const CbiFlow& f) { return std::to_string(6 * f.run.mandatoIds.Count() + 2); }},

@@ -111,7 +111,7 @@ const Layout kDetail{"Intesa, record 1", 400, Fields{
     {99, 3, Pad::Z, [](const IntesaOrder& o) {
          return LookupStampDuty(o.context.data.tables, o.f.bollo.AsInteger());
      }, "BOLLO"},
-    {102, 9, Pad::Z, [](const IntesaOrder& o) { return CentsText(o.f.importoBollo.AsFloat()); }},
+    {102, 9, Pad::Z, [](const IntesaOrder& o) { return CentsText(o.f.importoBollo.AsFloat()); }, "IMPORTO_BOLLO", FieldCheck::AnyAmount},
     {111, 3, Pad::None, "000"},
     {114, 9, Pad::None, "000000000"},
     {123, 2, Pad::None, "02"},

@@ -54,9 +54,9 @@ const Envelope& Trailer() {
         {10, 8, Pad::Z, SchoolId},
         {18, 8, Pad::Z, Today},
         {26, 4, Pad::Z, [](const MiurEnvelope& e) { return std::to_string(e.mandati); }},
-        {30, 15, Pad::Z, [](const MiurEnvelope& e) { return CentsText(e.context.run.mandatiTotal); }},
+        {30, 15, Pad::Z, [](const MiurEnvelope& e) { return CentsText(e.context.run.mandatiTotal); }, kMandatiTotalName, FieldCheck::AnyAmount},
         {45, 4, Pad::Z, [](const MiurEnvelope& e) { return std::to_string(e.reversali); }},
-        {49, 15, Pad::Z, [](const MiurEnvelope& e) { return CentsText(e.context.run.reversaliTotal); }},
+        {49, 15, Pad::Z, [](const MiurEnvelope& e) { return CentsText(e.context.run.reversaliTotal); }, kReversaliTotalName, FieldCheck::AnyAmount},
         {64, 737, Pad::S, kBlank},
     }};
     return layout;
@@ -96,7 +96,7 @@ MiurTailFields MandatoCommonFields() {
     return LeadingFields<MiurMandato>({
         {54, 8, Pad::Z, StagedText(&M::dataValuta)},
         {62, 15, Pad::Z, StagedCents(&S::importoNetto), "Importo_Netto", FieldCheck::Amount},
-        {77, 9, Pad::Z, StagedCents(&M::importoBollo), "Importo_Bollo"},
+        {77, 9, Pad::Z, StagedCents(&M::importoBollo), "Importo_Bollo", FieldCheck::AnyAmount},
         {86, 150, Pad::S, MandatoReason, "Causale"},
         {236, 1, Pad::None, "N"},
         {237, 18, Pad::Z, kBlank},

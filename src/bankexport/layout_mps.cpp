@@ -210,7 +210,7 @@ const OrderLayout kBeneficiary{"MPS, record 03", 600, OrderFields{
     {450, 1, Pad::Z, [](const MpsOrder& o) { return o.stampCode; }},
     {451, 15, Pad::Z, [](const MpsOrder& o) {
          return o.mandato ? CentsText(o.f.sommaRitenute->AsFloat()) : std::string();
-     }},
+     }, "SOMMA_RITENUTE", FieldCheck::AnyAmount},
     {466, 22, Pad::Z, kBlank},
     {488, 1, Pad::None, "C"},
     {489, 111, Pad::S, kBlank},
@@ -225,9 +225,9 @@ const ListLayout kTrailer{"MPS, record 09", 600, ListFields{
     {17, 5, Pad::Z, [](const MpsList& l) { return l.run.instituteIdentifier; }},
     {22, 3, Pad::Z, [](const MpsList& l) { return l.run.bodyIdentifier; }},
     {25, 5, Pad::Z, [](const MpsList& l) { return std::to_string(l.reversali); }},
-    {30, 15, Pad::Z, [](const MpsList& l) { return SumText(l.reversaliSum); }},
+    {30, 15, Pad::Z, [](const MpsList& l) { return SumText(l.reversaliSum); }, kReversaliTotalName, FieldCheck::AnyAmount},
     {45, 5, Pad::Z, [](const MpsList& l) { return std::to_string(l.mandati); }},
-    {50, 15, Pad::Z, [](const MpsList& l) { return SumText(l.mandatiSum); }},
+    {50, 15, Pad::Z, [](const MpsList& l) { return SumText(l.mandatiSum); }, kMandatiTotalName, FieldCheck::AnyAmount},
     {65, 535, Pad::S, kBlank},
     {600, 1, Pad::None, "0"},
 }};

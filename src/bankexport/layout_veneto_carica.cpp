@@ -99,7 +99,7 @@ VenetoCaricaLayouts MakeVenetoCaricaLayouts(const VenetoCaricaVariant& v) {
              {81, 2, Pad::Z, [](const Detail& d) { return d.paymentCode; }},
              {83, 16, Pad::Z, kBlank},
              {99, 3, Pad::Z, [](const Detail& d) { return d.stampCode; }},
-             {102, 9, Pad::Z, [](const Detail& d) { return CentsText(d.stampAmount); }},
+             {102, 9, Pad::Z, [](const Detail& d) { return CentsText(d.stampAmount); }, "Importo_Bollo", FieldCheck::AnyAmount},
              {111, 21, Pad::Z, kBlank},
              {132, 1, Pad::None, " "},
              {133, 16, Pad::S, [](const Detail& d) { return d.taxCode; }, "Cod_Fisc_PIVA_Ben / CF_DESTINATARIO", FieldCheck::TaxCode},

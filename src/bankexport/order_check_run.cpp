@@ -5,6 +5,7 @@
 
 #include "bankexport/export_driver.h"
 #include "bankexport/order_check.h"
+#include "bankexport/writing_step.h"
 
 namespace bankexport {
 
@@ -34,7 +35,7 @@ std::optional<std::vector<CheckFinding>> BankExporter::CheckOrders(const std::ve
             if (!run_.reversaliFileName.empty()) context.files.reversali = &reversali;
         }
         // A writer that stops (mode "6") has told the user why; the other lists are still checked.
-        mode_->write(context);
+        WriteListRecords(context, *mode_);
     }
     run_.outputFiles.clear();
     run_.logFileName = logFileName;

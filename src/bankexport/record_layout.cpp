@@ -1,6 +1,7 @@
 #include "bankexport/record_layout.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "bankexport/export_utils.h"
 #include "platform/errors.h"
@@ -53,20 +54,39 @@ bool NumberOverflows(std::string_view value, int length, FieldCheck check) {
     };
     if (!digits()) return false;
     if (at < value.size() && value[at] == '.' && (++at, !digits())) return false;
-    if (at == value.size()) return check == FieldCheck::Amount && value.size() > static_cast<size_t>(length);
+    if (at == value.size()) return HoldsAmount(check) && value.size() > static_cast<size_t>(length);
     if (value[at] != 'E' && value[at] != 'e') return false;
     ++at;
     if (at < value.size() && (value[at] == '+' || value[at] == '-')) ++at;
     return digits() && at == value.size();
 }
 
+namespace {
+
+std::string OverflowText(const NumberOverflowError::Where& where) {
+    std::string text = where.subject.file.empty() ? "" : "Errore nel file \"" + where.subject.file + "\", ";
+    if (!where.list.empty()) text += "Distinta " + where.list + ", ";
+    if (!where.subject.kind.empty()) text += where.subject.kind + " " + where.subject.number + ", ";
+    text += where.fieldName.empty() ? "campo alla posizione " + std::to_string(where.position)
+                                    : "campo \"" + where.fieldName + "\"";
+    if (text[0] == 'c') text[0] = 'C';
+    return text + ": il valore " + platform::EchoedValue(where.value) + " non può essere scritto nelle " +
+           std::to_string(where.length) + " cifre del campo. Esportazione interrotta.";
+}
+
+}  // namespace
+
+NumberOverflowError::NumberOverflowError(Where where) : AppError(OverflowText(where)), where_(std::move(where)) {}
+
+NumberOverflowError NumberOverflowError::InList(std::string list) const {
+    Where where = where_;
+    where.list = std::move(list);
+    return NumberOverflowError(std::move(where));
+}
+
 void ThrowNumberOverflow(const std::string& fieldName, int position, std::string_view value, int length,
                          const RecordSubject& subject) {
-    std::string where = subject.file.empty() ? "" : "Errore nel file \"" + subject.file + "\", ";
-    where += fieldName.empty() ? "campo alla posizione " + std::to_string(position) : "campo \"" + fieldName + "\"";
-    if (!subject.kind.empty()) where += ", " + subject.kind + " " + subject.number;
-    throw platform::AppError(where + ": il valore " + platform::EchoedValue(value) + " non può essere scritto nelle " +
-                             std::to_string(length) + " cifre del campo. Esportazione interrotta.");
+    throw NumberOverflowError({fieldName, position, length, std::string(value), subject});
 }
 
 void AppendField(std::string& record, std::string_view value, int length, Pad pad,

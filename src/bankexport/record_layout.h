@@ -39,6 +39,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/errors.h"
+
 namespace bankexport {
 
 enum class Pad {
@@ -59,8 +61,16 @@ enum class FieldCheck {
                  // the layouts write PIVA_BEN in the same field as COD_FISC_BEN
     PostalCode,  // five digits
     Name,        // not blank
-    Amount,      // cents text above zero
+    Amount,      // an order's amount: cents text above zero
+    AnyAmount,   // any other amount in cents (a total, a stamp duty, withholdings): zero is fine
 };
+
+// An amount is never cut: one its digits cannot hold stops the export.
+constexpr bool HoldsAmount(FieldCheck check) { return check == FieldCheck::Amount || check == FieldCheck::AnyAmount; }
+
+// The names of the lists' totals in the trailers, saying where their amounts come from.
+inline constexpr char kMandatiTotalName[] = "Totale mandati (IMPORTO di MANDATI.xml)";
+inline constexpr char kReversaliTotalName[] = "Totale reversali (IMPORTO di REVERSALI.xml)";
 
 template <class Source>
 struct LayoutField {
@@ -162,11 +172,31 @@ void AppendField(std::string& record, std::string_view value, int length, Pad pa
                  const std::string& layoutName, int position);
 
 // A number that its zero-padded field cannot hold: written with an exponent
-// ("1E302", never a field's digits), or an amount (FieldCheck::Amount) with
-// more characters than the field. Cut, it would reach the bank as another
-// amount; other texts, codes and numbers are cut as the table says.
+// ("1E302", never a field's digits), or an amount (HoldsAmount) with more
+// characters than the field. Cut, it would reach the bank as another amount;
+// other texts, codes and numbers are cut as the table says.
 bool NumberOverflows(std::string_view value, int length, FieldCheck check);
-// Stops the export: the order's file, the field and the order are named.
+
+// A number its field cannot hold; the export stops. The message names the
+// field, the order and its file (for an order's record) and, once the writing
+// step has added it (InList), the list.
+class NumberOverflowError : public platform::AppError {
+public:
+    struct Where {
+        std::string fieldName;  // "": named by its position
+        int position = 0;
+        int length = 0;
+        std::string value;
+        RecordSubject subject;
+        std::string list = {};  // PROGRESSIVO_DISTINTA
+    };
+    explicit NumberOverflowError(Where where);
+    NumberOverflowError InList(std::string list) const;
+
+private:
+    Where where_;
+};
+
 [[noreturn]] void ThrowNumberOverflow(const std::string& fieldName, int position, std::string_view value, int length,
                                       const RecordSubject& subject);
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "bankexport/record_layout.h"
 #include "platform/files/textfile.h"
-
 
 namespace bankexport {
 namespace {
@@ -15,6 +15,14 @@ void Open(std::optional<RecordFile>& file, RecordFile*& slot, const std::string&
 }
 
 }  // namespace
+
+WriteOutcome WriteListRecords(ListContext& context, const BankMode& mode) {
+    try {
+        return mode.write(context);
+    } catch (const NumberOverflowError& error) {
+        throw error.InList(context.list.numberText());
+    }
+}
 
 WriteOutcome WriteListFiles(ListContext& context, const BankMode& mode) {
     const RunValues& run = context.run;
@@ -30,7 +38,7 @@ WriteOutcome WriteListFiles(ListContext& context, const BankMode& mode) {
                          "\" in corso...");
     WriteOutcome outcome = WriteOutcome::Success;
     try {
-        outcome = mode.write(context);
+        outcome = WriteListRecords(context, mode);
         for (auto* file : {&single, &reversali, &mandati}) {
             if (*file) (*file)->Close();
         }

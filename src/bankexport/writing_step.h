@@ -10,4 +10,8 @@ namespace bankexport {
 // half-written order file is left beside the good ones; the error propagates.
 WriteOutcome WriteListFiles(ListContext& context, const BankMode& mode);
 
+// The mode's writer on the list's open files (real or keeping nothing); a
+// number too wide for its field is told with the list's number.
+WriteOutcome WriteListRecords(ListContext& context, const BankMode& mode);
+
 }  // namespace bankexport

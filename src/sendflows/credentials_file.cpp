@@ -14,6 +14,7 @@
 #include "platform/text/encoding.h"
 #include "platform/files/temp_files.h"
 #include "platform/files/textfile.h"
+#include "platform/settings/config_folders.h"
 
 namespace sendflows {
 namespace {
@@ -148,11 +149,10 @@ std::optional<std::string> Open(const std::string& key, const std::string& seale
 }  // namespace
 
 std::string CredentialsKeyFolder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return std::string(config) + "/kormavale";
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') throw CredentialsError("Cartella di configurazione dell'utente non trovata (HOME)");
-    return std::string(home) + "/.config/kormavale";
+    std::string folder = platform::UserConfigFolder();
+    if (folder.empty()) throw CredentialsError("Cartella di configurazione dell'utente non trovata (HOME)");
+    folder.pop_back();  // the final separator
+    return folder;
 }
 
 std::string SealPassword(const std::string& password, const std::string& userName) {

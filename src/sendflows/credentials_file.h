@@ -32,7 +32,8 @@ std::optional<Credentials> ReadCredentialsFile(const std::string& path);
 // CredentialsError when the key or the file cannot be written.
 void WriteCredentialsFile(const std::string& path, const Credentials& credentials);
 
-// $XDG_CONFIG_HOME/kormavale (or ~/.config/kormavale): the folder of the key.
+// The user's configuration folder (platform::UserConfigFolder, on Linux
+// $XDG_CONFIG_HOME/kormavale), without its final separator: the folder of the key.
 std::string CredentialsKeyFolder();
 inline constexpr char kCredentialsKeyFileName[] = "sendflows.key";
 

@@ -283,7 +283,7 @@ void FlowForm::DeleteFlow() {
 
 std::string FlowForm::PathField(const char* name) {
     std::string value = cdsInvioFlusso_.FieldByName(name).AsString();
-    CheckPathValue(name, value);
+    CheckPathValue(name, value, platform::ExtractFileName(ParametersPath()));
     return value;
 }
 

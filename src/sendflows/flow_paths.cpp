@@ -5,8 +5,9 @@
 
 namespace sendflows {
 
-void CheckPathValue(const std::string& field, const std::string& value) {
-    const std::string lead = "Il campo \"" + field + "\" non può entrare nell'indirizzo del servizio: ";
+void CheckPathValue(const std::string& field, const std::string& value, const std::string& source) {
+    const std::string lead = "Il campo \"" + field + "\"" + (source.empty() ? "" : " di " + source) +
+                             " non può entrare nell'indirizzo del servizio: ";
     if (value.size() > kMaxPathValueLength)
         throw PathValueError(lead + "è lungo " + std::to_string(value.size()) + " caratteri (al massimo " +
                              std::to_string(kMaxPathValueLength) + ")");

@@ -46,8 +46,9 @@ inline constexpr size_t kMaxPathValueLength = 50;
 // kMaxPathValueLength characters, each one a path segment may carry as it is
 // (letters, digits and -._~!$&'()*+,;=:@). A "/", "?", "#", "%", a blank, a
 // control character or a non-ASCII letter would change or break the address.
-// PathValueError names `field` (as the person knows it) and the reason.
-void CheckPathValue(const std::string& field, const std::string& value);
+// PathValueError names `field` (as the person knows it), the file the value
+// was read from (`source`, "" for a value typed in the window) and the reason.
+void CheckPathValue(const std::string& field, const std::string& value, const std::string& source = "");
 
 // Fills the %s of `pathTemplate` in order. A count that does not match is a
 // programming error (std::logic_error).

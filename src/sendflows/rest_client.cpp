@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -22,13 +24,26 @@ void GlobalInitOnce() {
     });
 }
 
+using Clock = std::chrono::steady_clock;
+
 struct Exchange {
     std::string statusLine;
     std::string body;
     uint64_t maxBody = 0;
     bool tooLarge = false;
     const std::atomic<bool>* cancelled = nullptr;
+    // A silence is timed from the moment the request goes out; until then
+    // the connection's own time-out bounds the call.
+    std::chrono::seconds idleLimit{0};
+    bool requestSent = false;
+    curl_off_t bytesMoved = 0;
+    Clock::time_point lastMoved;
+    bool idle = false;
 };
+
+// The speed is judged over the idle limit when that is longer: a silence the
+// limits allow is not cut as slow.
+long SlowPeriodSeconds(const TransportLimits& limits) { return std::max(limits.slowSeconds, limits.idleSeconds); }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* exchange = static_cast<Exchange*>(user);
@@ -52,8 +67,27 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Exchange*>(user)->cancelled->load() ? 1 : 0;
+int OnRequestStart(void* user, char*, char*, int, int) {
+    auto* exchange = static_cast<Exchange*>(user);
+    exchange->requestSent = true;
+    exchange->lastMoved = Clock::now();
+    return CURL_PREREQFUNC_OK;
+}
+
+// Called while the call runs, at least about once a second.
+int OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
+    auto* exchange = static_cast<Exchange*>(user);
+    if (exchange->cancelled->load()) return 1;
+    if (!exchange->requestSent) return 0;
+    const Clock::time_point now = Clock::now();
+    if (received + sent != exchange->bytesMoved) {
+        exchange->bytesMoved = received + sent;
+        exchange->lastMoved = now;
+    } else if (now - exchange->lastMoved >= exchange->idleLimit) {
+        exchange->idle = true;
+        return 1;
+    }
+    return 0;
 }
 
 size_t ReadUpload(char* buffer, size_t size, size_t count, void* file) {
@@ -66,6 +100,8 @@ int SeekUpload(void* file, curl_off_t offset, int origin) {
     return fseeko(static_cast<std::FILE*>(file), offset, origin) == 0 ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
 }
 
+constexpr char kNoAnswerText[] = "Il servizio non ha risposto entro il tempo previsto: chiamata interrotta";
+
 // What went wrong, in the user's words; libcurl's own text follows as the
 // technical detail.
 struct TransportReason {
@@ -77,7 +113,7 @@ constexpr TransportReason kTransportReasons[] = {
     {CURLE_URL_MALFORMAT, "Indirizzo del servizio non valido"},
     {CURLE_COULDNT_RESOLVE_HOST, "Impossibile collegarsi al servizio: server non trovato (nome sconosciuto)"},
     {CURLE_COULDNT_CONNECT, "Impossibile collegarsi al servizio: il server non accetta la connessione"},
-    {CURLE_OPERATION_TIMEDOUT, "Il servizio non ha risposto entro il tempo previsto: chiamata interrotta"},
+    {CURLE_OPERATION_TIMEDOUT, kNoAnswerText},
     {CURLE_PEER_FAILED_VERIFICATION, "Connessione sicura con il servizio non riuscita: certificato del server non attendibile"},
     {CURLE_SSL_CONNECT_ERROR, "Connessione sicura con il servizio non riuscita"},
     {CURLE_SSL_CACERT_BADFILE, "Connessione sicura con il servizio non riuscita: file dei certificati non leggibile"},
@@ -100,6 +136,18 @@ std::string TransportText(CURLcode code, const char* detail) {
     for (const auto& known : kTransportReasons)
         if (known.code == code) reason = known.text;
     return reason + " (dettaglio tecnico: " + (detail[0] ? detail : curl_easy_strerror(code)) + ")";
+}
+
+std::string IdleText(long seconds) {
+    return std::string(kNoAnswerText) + " (dettaglio tecnico: nessun byte trasferito per " + std::to_string(seconds) +
+           " secondi, impostazione TimeoutInattivita)";
+}
+
+std::string TooSlowText(const TransportLimits& limits, const char* detail) {
+    return "Il servizio trasferisce i dati troppo lentamente: meno di " + std::to_string(limits.minBytesPerSecond) +
+           " byte al secondo per " + std::to_string(SlowPeriodSeconds(limits)) +
+           " secondi (impostazioni VelocitaMinima e TempoVelocitaMinima): chiamata interrotta (dettaglio tecnico: " +
+           (detail[0] ? detail : curl_easy_strerror(CURLE_OPERATION_TIMEDOUT)) + ")";
 }
 
 std::string TooLargeText(uint64_t maxBytes) {
@@ -142,13 +190,15 @@ struct RestClient::Handle {
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-        // No byte moved in either direction for idleSeconds: the server stalls.
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.idleSeconds);
+        // A transfer slower than that for the whole period: the server drips
+        // (the silence of a stalled server is timed by OnProgress).
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.minBytesPerSecond);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, SlowPeriodSeconds(limits));
         // An answer that announces its length is refused before its body comes.
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxAnswerBytes));
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+        curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnRequestStart);
     }
     ~Handle() {
         curl_easy_cleanup(curl);
@@ -159,6 +209,7 @@ struct RestClient::Handle {
         Exchange exchange;
         exchange.maxBody = limits.maxAnswerBytes;
         exchange.cancelled = cancelled;
+        exchange.idleLimit = std::chrono::seconds(limits.idleSeconds);
         error[0] = 0;
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_USERNAME, credentials.userName.c_str());
@@ -166,10 +217,14 @@ struct RestClient::Handle {
         curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
+        curl_easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);
         CURLcode result = curl_easy_perform(curl);
         // The password stays in the handle no longer than the call.
         curl_easy_setopt(curl, CURLOPT_PASSWORD, "");
         if (exchange.tooLarge || result == CURLE_FILESIZE_EXCEEDED) throw TransportError(TooLargeText(limits.maxAnswerBytes));
+        if (exchange.idle) throw TransportError(IdleText(limits.idleSeconds));
+        // Once the request is out, the only time-out left to libcurl is the speed's.
+        if (result == CURLE_OPERATION_TIMEDOUT && exchange.requestSent) throw TransportError(TooSlowText(limits, error));
         if (result != CURLE_OK) throw TransportError(TransportText(result, error));
         long code = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);

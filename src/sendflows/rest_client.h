@@ -32,11 +32,19 @@ public:
 // Bounds of every call, so that no server can keep the program waiting or
 // fill its memory: a server that cannot be reached within `connectSeconds`
 // (TLS handshake included), a transfer that moves no byte for `idleSeconds`,
-// or an answer longer than `maxAnswerBytes` ends the call with a TransportError.
+// one that moves fewer than `minBytesPerSecond` for `slowSeconds` (a server
+// that drips its answer), or an answer longer than `maxAnswerBytes` ends the
+// call with a TransportError. A silence is slow too: the speed is judged over
+// `idleSeconds` when that is longer, so a silence the limits allow is never
+// cut as slow.
 struct TransportLimits {
     long connectSeconds = 30;
     long idleSeconds = 60;
     uint64_t maxAnswerBytes = 8u << 20;
+    // A poor school line uploading a large flow moves several KB a second; a
+    // dripping server, a few bytes. Ended within about two minutes.
+    long minBytesPerSecond = 1024;
+    long slowSeconds = 120;
 };
 
 struct Credentials {

@@ -2,10 +2,11 @@
 
 #include <cstdlib>
 
-#include "platform/text/encoding.h"
-#include "platform/settings/inifile.h"
 #include "platform/files/paths.h"
 #include "platform/files/textfile.h"
+#include "platform/settings/config_folders.h"
+#include "platform/settings/inifile.h"
+#include "platform/text/encoding.h"
 
 namespace sendflows {
 namespace {
@@ -46,16 +47,28 @@ bool ServiceSettings::RunningFromDeveloperFolder() const {
     return platform::SameTextAscii(platform::AddTrailingSeparator(developerFolder), platform::ProgramDir());
 }
 
-ServiceSettings LoadServiceSettings(const std::optional<std::string>& path) {
-    ServiceSettings settings;
-    std::string file;
-    if (path) {
-        if (!platform::FileExists(*path)) throw SettingsError("File delle impostazioni non trovato: " + *path);
-        file = *path;
-    } else {
-        file = platform::ProgramDir() + kSettingsFileName;
-        if (!platform::FileExists(file)) return settings;
+std::vector<std::string> SettingsFilePlaces() {
+    std::vector<std::string> places;
+    for (const std::string& folder : platform::ConfigFolders()) places.push_back(folder + kSettingsFileName);
+    places.push_back(platform::ProgramDir() + kSettingsFileName);
+    return places;
+}
+
+std::optional<std::string> SettingsFileToRead(const std::optional<std::string>& named) {
+    if (named) {
+        if (!platform::FileExists(*named)) throw SettingsError("File delle impostazioni non trovato: " + *named);
+        return named;
     }
+    for (const std::string& place : SettingsFilePlaces())
+        if (platform::FileExists(place)) return place;
+    return std::nullopt;
+}
+
+ServiceSettings LoadServiceSettings(const std::optional<std::string>& named) {
+    ServiceSettings settings;
+    const std::optional<std::string> path = SettingsFileToRead(named);
+    if (!path) return settings;
+    const std::string& file = *path;
     platform::IniFile ini(file);
     settings.productionBaseUrl = ini.ReadString("Servizio", "Produzione", settings.productionBaseUrl);
     settings.testBaseUrl = ini.ReadString("Servizio", "Collaudo", settings.testBaseUrl);
@@ -66,6 +79,8 @@ ServiceSettings LoadServiceSettings(const std::optional<std::string>& path) {
     limits.maxAnswerBytes =
         static_cast<uint64_t>(ReadBound(ini, "RispostaMassimaKB", static_cast<long>(limits.maxAnswerBytes / 1024), 1 << 20, file)) *
         1024;
+    limits.minBytesPerSecond = ReadBound(ini, "VelocitaMinima", limits.minBytesPerSecond, 1 << 20, file);
+    limits.slowSeconds = ReadBound(ini, "TempoVelocitaMinima", limits.slowSeconds, 3600, file);
     settings.consoleFileFolder = ini.ReadString("Console", "CartellaFile", "");
     settings.developerFolder = ini.ReadString("Sviluppo", "Cartella", "");
     DeveloperValues& dev = settings.developer;

@@ -10,15 +10,18 @@
 //   TimeoutConnessione=30          seconds to reach the server (TLS included)
 //   TimeoutInattivita=60           seconds a call may go without moving a byte
 //   RispostaMassimaKB=8192         longest answer accepted
+//   VelocitaMinima=1024            bytes a second a call must move on average...
+//   TempoVelocitaMinima=120        ...over this many seconds (a server that drips)
 //   [Console]
 //   CartellaFile=/path              first folder of the console's file dialog
 //   [Sviluppo]
 //   Cartella=/path/build/           the developer build folder
 //   UserName=, Scuola=, File=, Mese=, Attivita=, Id=   console values when running from it
-// The file read is the one named by --settings, otherwise "sendflows.ini" in
-// the program's folder when it exists.
+// The file read is the one named by --settings, otherwise the first of
+// SettingsFilePlaces that exists; it is read whole, the others not at all.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/errors.h"
 #include "sendflows/rest_client.h"
@@ -55,9 +58,18 @@ struct ServiceSettings {
     bool RunningFromDeveloperFolder() const;
 };
 
-// Reads `path` (SettingsError when it does not exist or holds an address that
-// is not https); without a path, the program folder's file when present,
-// else the built-in values.
-ServiceSettings LoadServiceSettings(const std::optional<std::string>& path);
+// Where "sendflows.ini" is looked for when --settings names no file, in this
+// order: the user's configuration folder, the machine's (both this system's
+// own places, platform::ConfigFolders), then the program's folder.
+std::vector<std::string> SettingsFilePlaces();
+
+// The file `named` by --settings (SettingsError when it does not exist), else
+// the first of SettingsFilePlaces that exists; nullopt: the built-in values.
+std::optional<std::string> SettingsFileToRead(const std::optional<std::string>& named);
+
+// Reads the file SettingsFileToRead(named) chooses (SettingsError when a value
+// is refused: an address that is not https, a bound out of range, a missing
+// CA file); without one, the built-in values.
+ServiceSettings LoadServiceSettings(const std::optional<std::string>& named);
 
 }  // namespace sendflows

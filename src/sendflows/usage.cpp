@@ -36,8 +36,10 @@ const platform::ProgramUsage& ProgramUsage() {
             "\n"
             "Opzioni:\n"
             "  --settings FILE\n"
-            "      il file delle impostazioni del servizio (predefinito: sendflows.ini nella cartella\n"
-            "      del programma quando c'è, altrimenti le impostazioni incorporate)\n") +
+            "      il file delle impostazioni del servizio; senza l'opzione si legge il primo che esiste\n"
+            "      fra $XDG_CONFIG_HOME/kormavale/sendflows.ini (senza la variabile:\n"
+            "      ~/.config/kormavale/sendflows.ini), /etc/kormavale/sendflows.ini e sendflows.ini nella\n"
+            "      cartella del programma; se non ce n'è nessuno valgono le impostazioni incorporate\n") +
             platform::kBatchOptionsHelp +
             "  --user NOME\n"
             "      il nome utente quando manca il file delle credenziali; la password è la prima riga\n"
@@ -70,9 +72,12 @@ const platform::ProgramUsage& ProgramUsage() {
             "  CARTELLA_BASE/usr/zel/ListaFinanziamenti.cds\n"
             "      l'elenco dei finanziamenti scaricato\n"
             "  sendflows.ini\n"
-            "      le impostazioni: sezione [Servizio] (Produzione, Collaudo: indirizzi https://;\n"
-            "      CertificatiCA: un file PEM di autorità in più), [Console] (CartellaFile),\n"
-            "      [Sviluppo]; il pacchetto ne installa un esempio in\n"
+            "      le impostazioni, lette per intero dal primo file trovato (vedi --settings): sezione\n"
+            "      [Servizio] (Produzione, Collaudo: indirizzi https://; CertificatiCA: un file PEM di\n"
+            "      autorità in più; TimeoutConnessione, TimeoutInattivita: secondi; RispostaMassimaKB;\n"
+            "      VelocitaMinima: byte al secondo che una chiamata deve trasferire in media in\n"
+            "      TempoVelocitaMinima secondi), [Console] (CartellaFile), [Sviluppo]; il pacchetto\n"
+            "      installa /etc/kormavale/sendflows.ini e un esempio in\n"
             "      /usr/share/doc/kormavale/examples/sendflows.ini\n"
             "  $XDG_CONFIG_HOME/kormavale/sendflows.key\n"
             "      la chiave delle password sigillate (senza la variabile: ~/.config/kormavale/),\n"

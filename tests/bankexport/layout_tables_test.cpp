@@ -67,28 +67,53 @@ TEST(LayoutTables, RenderPadsCutsAndKeepsLiterals) {
 }
 
 // An amount its digits cannot hold stops the export naming the order's file,
-// the field and the order; a cut would deliver another amount.
+// the field, the order and, once the writing step adds it, the list; a cut
+// would deliver another amount. An order's amount and any other (a total, a
+// stamp duty) alike.
 TEST(LayoutTables, AmountTooWideForItsFieldIsRefused) {
-    const RecordLayout<Sample> layout{"sample", 10, {
-        {1, 5, Pad::Z, [](const Sample& s) { return s.text; }, "IMPORTO", FieldCheck::Amount},
-        {6, 5, Pad::Z, [](const Sample& s) { return s.text; }},
-    }};
-    EXPECT_EQ(RenderRecord(layout, Sample{"7", "12345"}), "1234512345");
-    EXPECT_EQ(RenderRecord(layout, Sample{"7", "-1234"}), "-1234-1234");
-    for (const char* value : {"123456", "1E302", "-12345", "1.5E+20"}) {
-        try {
-            RenderRecord(layout, Sample{"41", value});
-            ADD_FAILURE() << value << ": no error";
-        } catch (const platform::AppError& e) {
-            const std::string text = e.what();
-            for (const char* named : {"MANDATI.xml", "IMPORTO", "Mandato 41", value})
-                EXPECT_NE(text.find(named), std::string::npos) << named << " not in: " << text;
+    for (const FieldCheck check : {FieldCheck::Amount, FieldCheck::AnyAmount}) {
+        const RecordLayout<Sample> layout{"sample", 10, {
+            {1, 5, Pad::Z, [](const Sample& s) { return s.text; }, "IMPORTO", check},
+            {6, 5, Pad::Z, [](const Sample& s) { return s.text; }},
+        }};
+        EXPECT_EQ(RenderRecord(layout, Sample{"7", "12345"}), "1234512345");
+        EXPECT_EQ(RenderRecord(layout, Sample{"7", "-1234"}), "-1234-1234");
+        EXPECT_EQ(RenderRecord(layout, Sample{"7", "0"}), "0000000000");
+        for (const char* value : {"123456", "1E302", "-12345", "1.5E+20"}) {
+            try {
+                RenderRecord(layout, Sample{"41", value});
+                ADD_FAILURE() << value << ": no error";
+            } catch (const NumberOverflowError& e) {
+                const std::string text = e.InList("12").what();
+                for (const char* named : {"MANDATI.xml", "Distinta 12", "Mandato 41", "campo \"IMPORTO\"", value})
+                    EXPECT_NE(text.find(named), std::string::npos) << named << " not in: " << text;
+            }
         }
     }
-    // Without the amount's check only the exponent form is refused: a longer code is cut.
+    // Without an amount's check only the exponent form is refused: a longer code is cut.
     const RecordLayout<Sample> code{"code", 5, {{1, 5, Pad::Z, [](const Sample& s) { return s.text; }}}};
     EXPECT_EQ(RenderRecord(code, Sample{"7", "1234567"}), "12345");
-    EXPECT_THROW(RenderRecord(code, Sample{"7", "1E20"}), platform::AppError);
+    EXPECT_THROW(RenderRecord(code, Sample{"7", "1E20"}), NumberOverflowError);
+}
+
+// A list's own record (a trailer) has no order: the list and the field say where.
+struct ListTotals {
+    std::string total;
+};
+RecordSubject SubjectOf(const ListTotals&) { return {}; }
+
+TEST(LayoutTables, ATotalTooWideNamesTheListAndTheField) {
+    const RecordLayout<ListTotals> trailer{"trailer", 5, {
+        {1, 5, Pad::Z, [](const ListTotals& t) { return t.total; }, kMandatiTotalName, FieldCheck::AnyAmount},
+    }};
+    try {
+        RenderRecord(trailer, ListTotals{"123456"});
+        FAIL() << "no error";
+    } catch (const NumberOverflowError& e) {
+        EXPECT_EQ(std::string(e.InList("12").what()),
+                  "Distinta 12, campo \"Totale mandati (IMPORTO di MANDATI.xml)\": il valore 123456 non può essere "
+                  "scritto nelle 5 cifre del campo. Esportazione interrotta.");
+    }
 }
 
 TEST(LayoutTables, ExactFieldWithAWrongValueIsAProgrammingError) {

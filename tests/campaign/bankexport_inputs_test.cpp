@@ -33,6 +33,14 @@ struct Delivery {
 
 const Delivery kZip = {"zip", "2", {"--lists", "12", "--id", "1", "--id2", "2"}, "intesa.zip"};
 const Delivery kCopy = {"copia", "8", {"--lists", "12", "--id", "1", "--id2", "2"}, "ReMa0012.txt"};
+// One mode of each of the other layout families.
+const Delivery kMinistry = {"ministero", "1", {"--lists", "12", "--id", "1"}, "tesmiur.zip"};
+const Delivery kUnicredit = {"unicredit", "3", {"--lists", "12", "--id", "1", "--id2", "2"}, "unicredit.zip"};
+const Delivery kMps = {"mps", "4", {"--lists", "12", "--id", "1", "--id2", "2"}, "MPS.zip"};
+const Delivery kBancaRoma = {"bancaroma", "5", {"--lists", "12", "--id", "1", "--id2", "2"}, "BancaRoma.zip"};
+const Delivery kSanPaolo = {"sanpaolo", "6", {"--lists", "12", "--id", "1"}, "Man0012.txt"};
+const Delivery kCbi = {"cbi", "7", {"--lists", "12", "--id", "1", "--id2", "SUPPORTO"}, "CBI.zip"};
+const Delivery kVeneto = {"veneto", "12", {"--lists", "12", "--id", "1", "--id2", "2"}, "Man0012.txt"};
 
 struct Case {
     std::string name;
@@ -56,6 +64,27 @@ std::function<void(BankFolder&)> Movements(const std::string& document) {
         folder.AddListWithMovements(12, bank_test::TodayPacketDate(), document);
     };
 }
+
+// List 12 with `count` mandati of `amount` euros each (COD_MOV 41, 42, ...),
+// every row also holding `more`.
+std::function<void(BankFolder&)> Mandati(int count, const std::string& amount, const bank_test::Row& more = {}) {
+    return [=](BankFolder& folder) {
+        std::vector<int64_t> ids;
+        folder.mandati.rows.clear();
+        for (int i = 1; i <= count; ++i) {
+            ids.push_back(i);
+            bank_test::Row row = {{"ID_MANDATO", std::to_string(i)}, {"ESERCIZIO_FIN", "2024"},
+                                  {"COD_MOV", std::to_string(40 + i)}, {"IMPORTO", amount}};
+            for (const auto& [field, value] : more) row[field] = value;
+            folder.mandati.rows.push_back(std::move(row));
+        }
+        folder.distinte.rows.clear();
+        folder.AddList(12, bank_test::TodayPacketDate(), ids, {});
+    };
+}
+
+// Stamp code "01" for stamp id 1 (BancaRoma writes a fixed amount for "00").
+void StampCodes(BankFolder& folder) { folder.bolli.rows = {{{"ID_BOLLO", "1"}, {"COD_BOLLO_ALTER", "01"}}}; }
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
@@ -86,6 +115,47 @@ std::vector<Case> Cases() {
         {"zip_codice_scuola_mancante", kZip, "DATI_ISTITUTO.xml", {}, Missing("COD_MECC"), "COD_MECC"},
     };
     cases.insert(cases.end(), values.begin(), values.end());
+
+    // Every amount field, of orders, totals and stamp duties, refuses a value
+    // its digits cannot hold, naming the list and the field: cut, the bank
+    // would receive another amount. Each order fits its own field here; the
+    // totals do not (two of 6000 billion euros, 16 digits in cents; in mode
+    // "7" the order's field has two digits fewer than the total's).
+    const std::string fits = "6000000000000";
+    const std::vector<Case> amounts = {
+        {"ministero_totale_oltre_il_campo", kMinistry, "MANDATI.xml", Mandati(2, fits), {},
+         "Distinta 12, campo \"Totale mandati"},
+        {"copia_bollo_oltre_il_campo", kCopy, "MANDATI.xml", Mandati(1, "10", {{"IMPORTO_BOLLO", "10000000"}}), {},
+         "Distinta 12, Mandato 41, campo \"Importo_Bollo\""},
+        {"zip_bollo_oltre_il_campo", kZip, "MANDATI.xml", Mandati(1, "10", {{"IMPORTO_BOLLO", "10000000"}}), {},
+         "Distinta 12, Mandato 41, campo \"IMPORTO_BOLLO\""},
+        {"unicredit_importo_oltre_il_campo", kUnicredit, "MANDATI.xml", Mandati(1, "1e14"), {},
+         "Distinta 12, Mandato 41, campo \"IMPORTO\""},
+        {"mps_totale_oltre_il_campo", kMps, "MANDATI.xml",
+         [fits](BankFolder& folder) {
+             Mandati(2, fits)(folder);
+             // Columns of REVERSALI.xml that only this mode reads.
+             folder.reversali.columns.push_back({"CIN_INT_BEN", "string", 2});
+             folder.reversali.columns.push_back({"SPR_STATO_BEN", "string", 2});
+         },
+         {}, "Distinta 12, campo \"Totale mandati"},
+        {"mps_ritenute_oltre_il_campo", kMps, "MANDATI.xml", Mandati(1, "10", {{"SOMMA_RITENUTE", "1e14"}}), {},
+         "Distinta 12, Mandato 41, campo \"SOMMA_RITENUTE\""},
+        {"bancaroma_bollo_oltre_il_campo", kBancaRoma, "MANDATI.xml",
+         [](BankFolder& folder) {
+             Mandati(1, "10", {{"BOLLO", "1"}, {"IMPORTO_BOLLO", "100000"}})(folder);
+             StampCodes(folder);
+         },
+         {}, "Distinta 12, Mandato 41, campo \"IMPORTO_BOLLO\""},
+        {"sanpaolo_importo_oltre_il_campo", kSanPaolo, "MANDATI.xml", Mandati(1, "1e14"), {},
+         "Distinta 12, Mandato 41, campo \"IMPORTO\""},
+        {"cbi_totale_oltre_il_campo", kCbi, "MANDATI.xml", Mandati(110, "99000000000"), {},
+         "Distinta 12, campo \"Totale mandati"},
+        {"veneto_bollo_oltre_il_campo", kVeneto, "MANDATI.xml",
+         Mandati(1, "10", {{"IMPORTO_BOLLO", "10000000"}, {"MOD_PAGAMENTO", "1"}}), {},
+         "Distinta 12, Mandato 41, campo \"Importo_Bollo\""},
+    };
+    cases.insert(cases.end(), amounts.begin(), amounts.end());
 
     // The first value of DATI_ISTITUTO.xml is a text: bytes that are not UTF-8
     // there are read as Windows-1252, as the host reads them.

@@ -21,26 +21,46 @@ protected:
     WorkingFolder folder_;
 };
 
-TEST_F(Hostile, AStalledServiceEndsWithinTheTimeOutAndTheCredentialsAreGoneBeforeTheCall) {
-    flowstub::StubResponse stall = Answer(kBody);
-    stall.misbehaviour = flowstub::Misbehaviour::Stall;
-    stub_.AddRule(Rule("", "", stall));
-    std::atomic<bool> credentialsDuringCall{true};
-    stub_.SetObserver([&](const flowstub::RecordedRequest&) {
-        credentialsDuringCall = platform::FileExists(folder_.CredentialsPath());
-    });
-    folder_.AddServiceSettings("TimeoutInattivita=1\r\n");
-    folder_.WriteHostCredentials("mario.rossi\r\nSegreta\r\n");
-    std::string before = platform::ReadFileBytes(folder_.ParametersPath());
+// A service that stalls, or drips its answer below the minimum speed, ends
+// the call within the bounds of the settings.
+TEST_F(Hostile, AStalledOrDrippingServiceEndsWithinTheBoundsAndTheCredentialsAreGoneBeforeTheCall) {
+    struct Case {
+        const char* name;
+        flowstub::Misbehaviour misbehaviour;
+        const char* settings;
+        const char* message;
+    } cases[] = {
+        {"stall", flowstub::Misbehaviour::Stall, "TimeoutInattivita=1\r\n",
+         "Il servizio non ha risposto entro il tempo previsto"},
+        {"drip", flowstub::Misbehaviour::Drip, "TimeoutInattivita=1\r\nVelocitaMinima=1024\r\nTempoVelocitaMinima=1\r\n",
+         "Il servizio trasferisce i dati troppo lentamente: meno di 1024 byte al secondo per 1 secondi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkingFolder folder;
+        stub_.ClearRules();
+        stub_.ClearRequests();
+        flowstub::StubResponse response = Answer(std::string(600, ' ') + kBody);  // a minute of dripping
+        response.misbehaviour = c.misbehaviour;
+        stub_.AddRule(Rule("", "", response));
+        std::atomic<bool> credentialsDuringCall{true};
+        stub_.SetObserver([&](const flowstub::RecordedRequest&) {
+            credentialsDuringCall = platform::FileExists(folder.CredentialsPath());
+        });
+        folder.AddServiceSettings(c.settings);
+        folder.WriteHostCredentials("mario.rossi\r\nSegreta\r\n");
+        std::string before = platform::ReadFileBytes(folder.ParametersPath());
 
-    auto result = folder_.Run(stub_, {"FB", "2", folder_.Base(), "Post"});
-    EXPECT_EQ(result.exitCode, 2) << result.err;
-    EXPECT_NE(result.err.find("Il servizio non ha risposto entro il tempo previsto"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("STATUS: Collegamento al servizio in corso"), std::string::npos) << result.err;
-    ASSERT_EQ(stub_.Requests().size(), 1u);
-    EXPECT_FALSE(credentialsDuringCall);
-    EXPECT_FALSE(platform::FileExists(folder_.CredentialsPath()));
-    EXPECT_EQ(platform::ReadFileBytes(folder_.ParametersPath()), before);
+        auto result = folder.Run(stub_, {"FB", "2", folder.Base(), "Post"});
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("STATUS: Collegamento al servizio in corso"), std::string::npos) << result.err;
+        EXPECT_EQ(stub_.Requests().size(), 1u);
+        EXPECT_FALSE(credentialsDuringCall);
+        EXPECT_FALSE(platform::FileExists(folder.CredentialsPath()));
+        EXPECT_EQ(platform::ReadFileBytes(folder.ParametersPath()), before);
+        stub_.SetObserver(nullptr);
+    }
 }
 
 TEST_F(Hostile, ARefusedSettingsFileStillDeletesTheHostsCredentials) {
@@ -56,6 +76,9 @@ TEST_F(Hostile, ARefusedSettingsFileStillDeletesTheHostsCredentials) {
         {"time-out not a number", "[Servizio]\r\nTimeoutConnessione=30s\r\n", "Valore non valido per TimeoutConnessione"},
         {"answer limit too large", "[Servizio]\r\nRispostaMassimaKB=99999999999\r\n",
          "Valore non valido per RispostaMassimaKB"},
+        {"zero minimum speed", "[Servizio]\r\nVelocitaMinima=0\r\n", "Valore non valido per VelocitaMinima"},
+        {"speed period too long", "[Servizio]\r\nTempoVelocitaMinima=3601\r\n",
+         "Valore non valido per TempoVelocitaMinima"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +145,7 @@ TEST_F(Hostile, AValueThatCannotFormTheAddressStopsBeforeTheCallNamingItsField) 
         auto result = folder_.Run(stub_, {"FB", "2", folder_.Base(), c.operation, "--user", "mario.rossi"}, "Segreta\n");
         EXPECT_EQ(result.exitCode, 2);
         std::string expected = std::string("Il campo \"") + c.field +
-                               "\" non può entrare nell'indirizzo del servizio: " + c.reason;
+                               "\" di inviaFlusso.cds non può entrare nell'indirizzo del servizio: " + c.reason;
         EXPECT_NE(result.err.find(expected), std::string::npos) << result.err.substr(0, 500);
         EXPECT_LT(result.err.size(), 1000u);  // the value is not echoed
         EXPECT_EQ(platform::ReadFileBytes(folder_.ParametersPath()), before);

@@ -220,6 +220,35 @@ TEST_F(RestClientTest, AStallingOrFloodingServerEndsTheCallWithinTheLimits) {
     }
 }
 
+// A server that drips its answer (ten bytes a second, never silent long enough
+// for the idle time-out) ends the call once the speed has stayed below the
+// minimum for the period; a transfer above the minimum, however slow, ends well.
+TEST_F(RestClientTest, ADrippingServerEndsTheCallBelowTheMinimumSpeed) {
+    flowstub::StubResponse drip = Answer(std::string(600, 'x'));  // a minute of dripping
+    drip.misbehaviour = flowstub::Misbehaviour::Drip;
+    stub_.AddRule(Rule("GET", "lento", drip));
+    RestClient client(stub_.BaseUrl(), TestCertificate().cert, TransportLimits{5, 1, 64 * 1024, 1024, 2});
+    auto start = std::chrono::steady_clock::now();
+    try {
+        client.Get("lento", credentials_);
+        ADD_FAILURE() << "the call returned";
+    } catch (const TransportError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Il servizio trasferisce i dati troppo lentamente: meno di 1024 byte al "
+                                              "secondo per 2 secondi (impostazioni VelocitaMinima e "
+                                              "TempoVelocitaMinima): chiamata interrotta (dettaglio tecnico: ",
+                                              0),
+                  0u)
+            << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+
+    flowstub::StubResponse steady = Answer("{\"esito\":1}");
+    steady.misbehaviour = flowstub::Misbehaviour::Drip;
+    stub_.AddRule(Rule("GET", "costante", steady));
+    RestClient patient(stub_.BaseUrl(), TestCertificate().cert, TransportLimits{5, 1, 64 * 1024, 2, 2});
+    EXPECT_EQ(patient.Get("costante", credentials_).body, "{\"esito\":1}");
+}
+
 TEST_F(RestClientTest, TransportErrorsAreToldInItalianWithTheLibraryTextAfter) {
     stub_.Stop();
     struct Case {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
@@ -146,6 +147,8 @@ std::vector<StubRule> ParseScript(std::string_view json) {
             rule.response.misbehaviour = Misbehaviour::StallBody;
         else if (misbehaviour == "flood")
             rule.response.misbehaviour = Misbehaviour::Flood;
+        else if (misbehaviour == "drip")
+            rule.response.misbehaviour = Misbehaviour::Drip;
         else if (!misbehaviour.empty())
             throw std::runtime_error("unknown misbehaviour: " + misbehaviour);
         rules.push_back(std::move(rule));
@@ -314,6 +317,16 @@ void FlowServiceStub::Flood(SSL* ssl) {
     for (uint64_t sent = 0; !stopping_ && sent < (4ull << 30); sent += chunk.size()) WriteAll(ssl, chunk);
 }
 
+void FlowServiceStub::Drip(SSL* ssl, const std::string& body) {
+    // Ten bytes a second: below any sensible speed, yet never a silence long
+    // enough to pass for a stalled server.
+    for (size_t sent = 0; sent < body.size(); ++sent) {
+        if (stopping_) throw std::runtime_error("stopped while dripping");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        WriteAll(ssl, std::string_view(body).substr(sent, 1));
+    }
+}
+
 void FlowServiceStub::Serve(int socket) {
     SSL* ssl = SSL_new(ssl_->ctx);
     SSL_set_fd(ssl, socket);
@@ -388,13 +401,17 @@ void FlowServiceStub::Serve(int socket) {
             WaitForClientToLeave(ssl, socket);
             throw std::runtime_error("stalled in the body");
         }
+        // A drip announces its length, so that its bytes are all body.
+        if (response.misbehaviour == Misbehaviour::Drip) response.chunked = false;
         if (response.chunked)
             head += "Transfer-Encoding: chunked\r\n";
         else
             head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
         WriteAll(ssl, head);
-        if (response.chunked) {
+        if (response.misbehaviour == Misbehaviour::Drip) {
+            Drip(ssl, response.body);
+        } else if (response.chunked) {
             // Two chunks when there is enough body, to exercise the client's reassembly.
             size_t half = response.body.size() / 2;
             for (std::string_view piece : {std::string_view(response.body).substr(0, half),

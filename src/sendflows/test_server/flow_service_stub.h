@@ -46,6 +46,7 @@ enum class Misbehaviour {
     Stall,      // reads the request, then sends nothing until the client leaves
     StallBody,  // sends the headers and the first bytes of the body, then nothing
     Flood,      // sends a chunked body without end (no length announced)
+    Drip,       // sends the headers, then the body a byte at a time, ten bytes a second
 };
 
 struct StubResponse {
@@ -66,7 +67,7 @@ struct StubRule {
 // Rules from a JSON script: an array of objects with "method", "path",
 // "status" (the whole status line or "200 OK"), "headers" (object),
 // "body" (text) or "bodyJson" (any JSON value, written compact), "chunked", "times",
-// "misbehaviour" ("stall", "stall-body" or "flood").
+// "misbehaviour" ("stall", "stall-body", "flood" or "drip").
 std::vector<StubRule> ParseScript(std::string_view json);
 // One recorded request as a line of JSON (body as text, headers as an array of pairs).
 std::string RequestToJson(const RecordedRequest& request);
@@ -104,6 +105,7 @@ private:
     // Holds the connection without sending until the client leaves or the stub stops.
     void WaitForClientToLeave(ssl_st* ssl, int socket);
     void Flood(ssl_st* ssl);
+    void Drip(ssl_st* ssl, const std::string& body);
 
     struct SslContext;
     SslContext* ssl_;
