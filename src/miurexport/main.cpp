@@ -12,12 +12,14 @@
 #include "miurexport/window/main_window.h"
 #include "platform/ui/batch_ui.h"
 #include "platform/ui/command_line.h"
+#include "platform/ui/console.h"
 #include "platform/qt/application.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/usage_dialog.h"
 #include "shared/global_values.h"
 
 int main(int argc, char** argv) {
+    platform::AttachParentConsole();
     if (const auto status = platform::AnswerStartCommandLine(argc, argv, miurexport::ProgramUsage(),
                                                              miurexport::BatchValueOptions()))
         return *status;

@@ -9,6 +9,7 @@
 
 #include "platform/ui/batch_ui.h"
 #include "platform/ui/command_line.h"
+#include "platform/ui/console.h"
 #include "platform/text/format_settings.h"
 #include "platform/qt/application.h"
 #include "platform/qt/qt_ui.h"
@@ -19,6 +20,7 @@
 #include "sendflows/window/tform1.h"
 
 int main(int argc, char** argv) {
+    platform::AttachParentConsole();
     if (const auto status = platform::AnswerStartCommandLine(argc, argv, sendflows::ProgramUsage(),
                                                              sendflows::SendflowsValueOptions()))
         return *status;
