@@ -18,8 +18,9 @@ TEST(WindowsConsole, RedirectedStreamsStayWhereTheyGo) {
     AttachParentConsole();
     EXPECT_EQ(GetStdHandle(STD_OUTPUT_HANDLE), output);
     EXPECT_EQ(GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)), outputType);
-    if (GetFileType(error) == FILE_TYPE_PIPE || GetFileType(error) == FILE_TYPE_DISK)
+    if (GetFileType(error) == FILE_TYPE_PIPE || GetFileType(error) == FILE_TYPE_DISK) {
         EXPECT_EQ(GetStdHandle(STD_ERROR_HANDLE), error);
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace sendflows {
 namespace {
 
 TEST(WindowsCredentialsSeal, OpensForTheSameContextOnlyAndWhole) {
-    for (const std::string secret : {std::string("Segreta!1 \xC3\xA0"), std::string()}) {
+    for (const char* secret : {"Segreta!1 \xC3\xA0", ""}) {
         const std::string sealed = SealSecret(secret, "mario.rossi");
         EXPECT_EQ(sealed.find("Segreta"), std::string::npos);
         EXPECT_EQ(UnsealSecret(sealed, "mario.rossi"), secret);
