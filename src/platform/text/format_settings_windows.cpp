@@ -49,7 +49,7 @@ FormatSettings UserLocaleFormatSettings() {
     char unused = 0;
     TakePicture(LOCALE_SLONGDATE, PictureKind::LongDate, settings.longDateFormat, unused);
     TakePicture(LOCALE_STIMEFORMAT, PictureKind::Time, settings.longTimeFormat, settings.timeSeparator);
-    // The short time has the long one's separator in every locale; the long one's is kept.
+    // One time separator for both: the long time's.
     char shortTimeSeparator = 0;
     TakePicture(LOCALE_SSHORTTIME, PictureKind::Time, settings.shortTimeFormat, shortTimeSeparator);
 
