@@ -11,6 +11,7 @@
 #include "platform/files/paths.h"
 #include "platform/ui/batch_ui.h"
 #include "platform/ui/command_line.h"
+#include "platform/ui/console.h"
 #include "platform/ui/program_arguments.h"
 #include "platform/ui/start_usage.h"
 #include "shared/global_values.h"
@@ -19,6 +20,7 @@ int main(int rawArgc, char** rawArgv) {
     platform::ProgramArguments arguments(rawArgc, rawArgv);
     int& argc = arguments.Count();
     char** argv = arguments.Values();
+    platform::AttachParentConsole();
     if (const auto status = platform::AnswerStartCommandLine(argc, argv, bankexport::ProgramUsage(),
                                                              bankexport::BatchOptionNames(),
                                                              bankexport::BatchFlagNames()))

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app_version.h"
 #include "miurexport/final_accounts.h"
 #include "miurexport/flow_export.h"
 #include "miurexport/input_errors.h"
@@ -34,11 +33,6 @@ platform::TDateTime PeriodBoundary(platform::Dataset& period, const char* userFi
 }
 
 }  // namespace
-
-std::string VersionLabel() {
-    return "Versione: " + std::to_string(KV_VERSION_MAJOR) + "." + std::to_string(KV_VERSION_MINOR) + "." +
-           std::to_string(KV_VERSION_PATCH);
-}
 
 Exporter::Exporter(Mode mode, platform::Ui& ui) : mode_(mode), ui_(ui) {}
 

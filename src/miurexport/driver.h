@@ -66,7 +66,5 @@ inline constexpr const char* kChooseFolderCaption = "Scegli la cartella di desti
 inline constexpr const char* kWindowCaption = "2007 - Esportazione Flussi di cassa MIUR C.M. n\xC2\xB0" "30/2003";
 inline constexpr const char* kApplicationTitle = "miurexport";
 
-// "Versione: 2.3.8" from the program's version (major.minor.release.build).
-std::string VersionLabel();
 
 }  // namespace miurexport

@@ -10,6 +10,7 @@
 #include "miurexport/window_entry.h"
 #include "platform/ui/batch_ui.h"
 #include "platform/ui/command_line.h"
+#include "platform/ui/console.h"
 #include "platform/ui/program_arguments.h"
 #include "platform/ui/start_usage.h"
 #include "shared/global_values.h"
@@ -18,6 +19,7 @@ int main(int rawArgc, char** rawArgv) {
     platform::ProgramArguments arguments(rawArgc, rawArgv);
     int& argc = arguments.Count();
     char** argv = arguments.Values();
+    platform::AttachParentConsole();
     if (const auto status = platform::AnswerStartCommandLine(argc, argv, miurexport::ProgramUsage(),
                                                              miurexport::BatchValueOptions()))
         return *status;

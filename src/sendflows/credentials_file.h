@@ -2,20 +2,19 @@
 // The credentials file "usr\zel\lf": two lines, the user name and the
 // password for the service. The host writes it in plain text; sendflows
 // reads it for the automatic login and deletes it. The file sendflows itself
-// leaves for the next run holds the password sealed (AES-256-GCM) with a key
-// kept in the user's configuration folder, and both are readable by their
-// owner only, so the password is never on disk in the clear.
+// leaves for the next run holds the password sealed for the user (see
+// credentials_seal.h) and is created readable by its owner only, so the
+// password is never on disk in the clear.
 #include <optional>
 #include <string>
 
 #include "platform/errors.h"
+#include "sendflows/credentials_seal.h"
 #include "sendflows/rest_client.h"
 
 namespace sendflows {
 
 inline constexpr char kCredentialsFileName[] = "usr\\zel\\lf";
-// Second-line prefix of a sealed password.
-inline constexpr char kSealedPasswordPrefix[] = "{kv-aes256gcm}";
 
 class CredentialsError : public platform::AppError {
 public:
@@ -29,15 +28,11 @@ std::optional<Credentials> ReadCredentialsFile(const std::string& path);
 
 // Writes the two lines (CR LF ended) with the password sealed, replacing the
 // file at once; the file is created readable by its owner only.
-// CredentialsError when the key or the file cannot be written.
+// CredentialsError when the password cannot be sealed or the file written.
 void WriteCredentialsFile(const std::string& path, const Credentials& credentials);
 
-// The user's configuration folder (platform::UserConfigFolder, on Linux
-// $XDG_CONFIG_HOME/kormavale), without its final separator: the folder of the key.
-std::string CredentialsKeyFolder();
-inline constexpr char kCredentialsKeyFileName[] = "sendflows.key";
-
-// Sealing and opening, exposed for the tests.
+// The second line of the file for a password: the seal's prefix, then the
+// sealed bytes in base64. Exposed for the tests.
 std::string SealPassword(const std::string& password, const std::string& userName);
 std::optional<std::string> OpenSealedPassword(const std::string& sealed, const std::string& userName);
 

@@ -7,6 +7,7 @@
 
 #include "platform/ui/batch_ui.h"
 #include "platform/ui/command_line.h"
+#include "platform/ui/console.h"
 #include "platform/text/format_settings.h"
 #include "platform/ui/program_arguments.h"
 #include "platform/ui/start_usage.h"
@@ -18,6 +19,7 @@ int main(int rawArgc, char** rawArgv) {
     platform::ProgramArguments programArguments(rawArgc, rawArgv);
     int& argc = programArguments.Count();
     char** argv = programArguments.Values();
+    platform::AttachParentConsole();
     if (const auto status = platform::AnswerStartCommandLine(argc, argv, sendflows::ProgramUsage(),
                                                              sendflows::SendflowsValueOptions()))
         return *status;

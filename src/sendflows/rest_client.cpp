@@ -6,9 +6,12 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
-#include "platform/files/paths.h"
 #include "platform/files/file_system.h"
+#include "platform/files/paths.h"
+#include "sendflows/pipe_signal.h"
+#include "sendflows/system_proxy.h"
 
 namespace sendflows {
 namespace {
@@ -17,10 +20,8 @@ void GlobalInitOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        // With CURLOPT_NOSIGNAL (calls run on worker threads) libcurl no longer
-        // shields the process: a server hanging up during an upload would end
-        // the program with SIGPIPE instead of a transport error.
-        platform::IgnoreBrokenPipeSignal();
+        // A server hanging up during an upload must be a transport error, not the end of the program.
+        IgnoreBrokenPipeSignal();
     });
 }
 
@@ -178,8 +179,6 @@ struct RestClient::Handle {
         curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
         curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-        curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-        curl_easy_setopt(curl, CURLOPT_PROXY, "");
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");  // cookie engine of this handle only
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -212,6 +211,10 @@ struct RestClient::Handle {
         exchange.idleLimit = std::chrono::seconds(limits.idleSeconds);
         error[0] = 0;
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        // The system's proxy or none: never one from the environment.
+        const std::optional<std::string> proxy = ProxyFor(url);
+        curl_easy_setopt(curl, CURLOPT_PROXY, proxy ? proxy->c_str() : "");
+        curl_easy_setopt(curl, CURLOPT_NOPROXY, proxy ? "" : "*");
         curl_easy_setopt(curl, CURLOPT_USERNAME, credentials.userName.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, credentials.password.c_str());
         curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);

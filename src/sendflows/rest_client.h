@@ -1,9 +1,10 @@
 #pragma once
 // The HTTPS calls to the flow service (libcurl): HTTP/1.1, Basic credentials
 // sent with the first request, the service's Accept and User-Agent headers,
-// no proxy, no redirect followed, no compression asked, the server's
-// certificate verified. GET and POST share one connection handle and so its
-// cookies for the whole run; every DELETE gets a handle of its own.
+// the system's proxy if any (system_proxy.h), no redirect followed, no
+// compression asked, the server's certificate verified. GET and POST share
+// one connection handle and so its cookies for the whole run; every DELETE
+// gets a handle of its own.
 #include <atomic>
 #include <cstdint>
 #include <memory>

@@ -13,6 +13,7 @@
 #include "platform/datasets/dataset_table.h"
 #include "platform/errors.h"
 #include "platform/text/numtext.h"
+#include "platform/ui/console.h"
 #include "platform/ui/program_usage.h"
 #include "tools/cdstool_usage.h"
 
@@ -163,6 +164,7 @@ int Usage() { return platform::RejectCommandLine("Argomenti non validi", cdstool
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::AttachParentConsole();
     if (const auto status = platform::AnswerInfoOption(argc, argv, cdstool::ProgramUsage(), std::cout)) return *status;
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {

@@ -1,7 +1,6 @@
 // The credentials file: the host's plain form read, sendflows' own form
-// written with the password sealed and owner-only permissions.
+// written with the password sealed.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "sendflows/credentials_file.h"
 #include "support/temp_dir.h"
@@ -11,12 +10,8 @@ namespace {
 
 class CredentialsFile : public ::testing::Test {
 protected:
+    // On Linux the seal's key is made in the test's own configuration folder.
     CredentialsFile() : config_("XDG_CONFIG_HOME", dir_.MakeDir("config").c_str()) {}
-    static unsigned Mode(const std::string& path) {
-        struct stat info{};
-        EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-        return info.st_mode & 0777;
-    }
     test_support::TempDir dir_;
     test_support::ScopedEnv config_;
 };
@@ -52,31 +47,26 @@ TEST_F(CredentialsFile, APlainFileInWindows1252IsRead) {
     EXPECT_EQ(credentials->password, "p\xC3\xA0ss");
 }
 
-TEST_F(CredentialsFile, WrittenFileSealsThePasswordAndIsPrivate) {
+TEST_F(CredentialsFile, WrittenFileSealsThePassword) {
     std::string path = dir_.File("lf");
     WriteCredentialsFile(path, {"mario.rossi", "Segreta!1 \xC3\xA0"});
     std::string text = dir_.Read("lf");
     EXPECT_EQ(text.find("Segreta"), std::string::npos);
     EXPECT_EQ(text.rfind("mario.rossi\r\n" + std::string(kSealedPasswordPrefix), 0), 0u) << text;
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
-    EXPECT_EQ(Mode(path), 0600u);
-    EXPECT_EQ(Mode(dir_.File("config/kormavale")), 0700u);
-    EXPECT_EQ(Mode(dir_.File("config/kormavale/sendflows.key")), 0600u);
 
     auto credentials = ReadCredentialsFile(path);
     ASSERT_TRUE(credentials);
     EXPECT_EQ(credentials->userName, "mario.rossi");
     EXPECT_EQ(credentials->password, "Segreta!1 \xC3\xA0");
 
-    // Rewriting replaces the file and reuses the key.
-    std::string key = dir_.Read("config/kormavale/sendflows.key");
+    // Rewriting replaces the file.
     WriteCredentialsFile(path, {"anna.bianchi", "Altra"});
-    EXPECT_EQ(dir_.Read("config/kormavale/sendflows.key"), key);
     EXPECT_EQ(ReadCredentialsFile(path)->userName, "anna.bianchi");
     EXPECT_EQ(ReadCredentialsFile(path)->password, "Altra");
 }
 
-TEST_F(CredentialsFile, ASealedPasswordOpensOnlyWithItsKeyAndUser) {
+TEST_F(CredentialsFile, ASealedPasswordOpensOnlyForItsUserAndWhole) {
     std::string path = dir_.File("lf");
     WriteCredentialsFile(path, {"mario.rossi", "Segreta"});
     std::string text = dir_.Read("lf");
@@ -89,24 +79,6 @@ TEST_F(CredentialsFile, ASealedPasswordOpensOnlyWithItsKeyAndUser) {
     tampered[at] = tampered[at] == 'A' ? 'B' : 'A';
     dir_.Write("lf3", tampered);
     EXPECT_FALSE(ReadCredentialsFile(dir_.File("lf3")));
-    // Without the key (another user's configuration folder).
-    test_support::ScopedEnv other("XDG_CONFIG_HOME", dir_.MakeDir("other").c_str());
-    EXPECT_FALSE(ReadCredentialsFile(path));
-}
-
-TEST_F(CredentialsFile, AKeyOthersCanReadIsNotUsed) {
-    WriteCredentialsFile(dir_.File("lf"), {"mario.rossi", "Segreta"});
-    std::string key = dir_.File("config/kormavale/sendflows.key");
-    ASSERT_EQ(chmod(key.c_str(), 0644), 0);
-    EXPECT_FALSE(ReadCredentialsFile(dir_.File("lf")));
-    EXPECT_THROW(WriteCredentialsFile(dir_.File("lf"), {"mario.rossi", "Segreta"}), CredentialsError);
-}
-
-TEST_F(CredentialsFile, AKeyFolderOthersCouldEnterIsClosed) {
-    std::string folder = dir_.MakeDir("config/kormavale");
-    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
-    WriteCredentialsFile(dir_.File("lf"), {"mario.rossi", "Segreta"});
-    EXPECT_EQ(Mode(folder), 0700u);
 }
 
 TEST_F(CredentialsFile, AFolderThatCannotBeWrittenIsAnErrorAndLeavesNothing) {

@@ -15,23 +15,18 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app_version.h"
 #include "bankexport/window/order_check_dialog.h"
 #include "platform/text/datetime.h"
 #include "platform/errors.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/window_font.h"
 #include "platform/qt/window_keys.h"
+#include "platform/ui/program_version.h"
 
 namespace bankexport {
 namespace {
 
 QString Text(const std::string& utf8) { return platform::ToQString(utf8); }
-
-std::string VersionText() {
-    return "Versione: " + std::to_string(KV_VERSION_MAJOR) + "." + std::to_string(KV_VERSION_MINOR) + "." +
-           std::to_string(KV_VERSION_PATCH);
-}
 
 }  // namespace
 
@@ -120,7 +115,7 @@ TfmExpBancheMain::~TfmExpBancheMain() = default;
 void TfmExpBancheMain::FormCreate() {
     laInformation->setText(kReadyText);
     Label1->setText(kHelpText);
-    laVersione->setText(Text(VersionText()));
+    laVersione->setText(Text(platform::VersionLabel(platform::ProgramFileVersion())));
     ShapeIdentifierEdits();
     buControlla->setVisible(exporter_->Mode() != nullptr);  // the default mode has no records to check
     try {

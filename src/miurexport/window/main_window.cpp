@@ -21,6 +21,7 @@
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/window_font.h"
 #include "platform/qt/window_keys.h"
+#include "platform/ui/program_version.h"
 
 namespace miurexport {
 namespace {
@@ -180,7 +181,7 @@ void TfmExpMIURMain::FitSize() {
 }
 
 void TfmExpMIURMain::FormCreate() {
-    laVersione->setText(platform::ToQString(VersionLabel()));
+    laVersione->setText(platform::ToQString(platform::VersionLabel(platform::ProgramFileVersion())));
     try {
         exporter_->Avvio(form_);
     } catch (const std::exception& error) {

@@ -21,8 +21,4 @@ unsigned XmlPacketParseOptions();
 // Writes the given rows of `table` (UTF-8, with declaration).
 void WriteXmlPacket(const DatasetTable& table, const std::vector<uint32_t>& rows, std::string& out);
 
-// Base64 of blob values inside XML packets.
-std::string Base64Encode(std::string_view bytes);
-bool TryBase64Decode(std::string_view text, std::string& out);
-
 }  // namespace platform

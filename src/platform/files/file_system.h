@@ -51,10 +51,6 @@ bool FolderReadable(const std::string& folder);
 bool FolderWritable(const std::string& folder);
 bool FileWritable(const std::string& path);
 
-// Writing to a pipe or socket whose reader has gone then fails with an error
-// instead of ending the process (SIGPIPE; Windows has no such signal).
-void IgnoreBrokenPipeSignal();
-
 // The running process, and whether a process of that number has ended (one
 // that runs, even an unrelated one that got the same number, has not).
 long CurrentProcessId();

@@ -48,8 +48,6 @@ bool FolderWritable(const std::string& folder) { return ::access(folder.c_str(),
 
 bool FileWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
-void IgnoreBrokenPipeSignal() { ::signal(SIGPIPE, SIG_IGN); }
-
 long CurrentProcessId() { return static_cast<long>(::getpid()); }
 
 bool ProcessEnded(long pid) {

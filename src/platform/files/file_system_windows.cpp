@@ -84,8 +84,6 @@ bool FileWritable(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
-void IgnoreBrokenPipeSignal() {}
-
 long CurrentProcessId() { return static_cast<long>(GetCurrentProcessId()); }
 
 bool ProcessEnded(long pid) {

@@ -10,6 +10,7 @@
 #include <clocale>
 
 #include "platform/qt/progress_form.h"
+#include "platform/ui/shell.h"
 
 namespace platform {
 namespace {
@@ -160,8 +161,8 @@ std::unique_ptr<Progress> QtUi::BeginProgress() { return std::make_unique<QtProg
 
 void QtUi::ProcessEvents() { QCoreApplication::processEvents(); }
 
-void QtUi::OpenInShell(const std::string& path) { SpawnDetached("xdg-open", path); }
+void QtUi::OpenInShell(const std::string& path) { OpenWithShell(path); }
 
-void QtUi::OpenInTextEditor(const std::string& path) { SpawnDetached("xdg-open", path); }
+void QtUi::OpenInTextEditor(const std::string& path) { platform::OpenInTextEditor(path); }
 
 }  // namespace platform

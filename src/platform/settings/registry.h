@@ -1,5 +1,6 @@
 #pragma once
-// The registry: on Windows the real one; on Linux an INI-style stand-in file.
+// The registry, read-only: on Windows the real one; on Linux an INI-style
+// stand-in file.
 //
 // Stand-in format: a section per key, named "<ROOT>\<key path>" without a
 // trailing backslash, holding name=value lines, e.g.
@@ -13,10 +14,19 @@
 
 namespace platform {
 
-std::string RegistryStandInPath();
-
-// Read-only access; a missing file, key or value gives nullopt.
+// A string value (on Windows REG_SZ, or REG_EXPAND_SZ with its variables
+// expanded), UTF-8. A missing or unreadable key or value, or one of another
+// type, gives nullopt. On Windows the 32-bit view of HKEY_LOCAL_MACHINE is
+// read first, as the host is a 32-bit program that writes there, then the
+// 64-bit view. `root` is "HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", ... (or
+// HKLM, HKCU, ...), without regard to case.
 std::optional<std::string> ReadRegistryString(std::string_view root, std::string_view keyPath,
                                               std::string_view valueName);
+
+// "\SOFTWARE\KormaVale\ " and "SOFTWARE\KormaVale" name the same key.
+std::string TrimmedRegistryKeyPath(std::string_view keyPath);
+
+// Linux only: the stand-in file.
+std::string RegistryStandInPath();
 
 }  // namespace platform

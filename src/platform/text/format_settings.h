@@ -28,21 +28,19 @@ struct FormatSettings {
 // The settings in force for the whole process.
 FormatSettings& CurrentFormatSettings();
 
-// Fills the current settings from the user's locale (LC_NUMERIC, LC_TIME and
-// LC_MONETARY as the environment names them, read through nl_langinfo_l on a
-// locale object of their own, so the C library's global locale is left
-// alone); anything the locale leaves empty or the settings cannot express
-// keeps the Italian value, and the C/POSIX locale counts as saying nothing.
-// Returns the settings that were loaded, which are also kept as the "saved
-// locale" settings.
+// The user's regional settings as the system states them; anything it leaves
+// empty or the settings cannot express keeps the Italian value.
+// Linux: LC_NUMERIC, LC_TIME and LC_MONETARY as the environment names them,
+// read through nl_langinfo_l on a locale object of their own, so the C
+// library's global locale is left alone; the C/POSIX locale counts as saying
+// nothing. Windows: the user's default locale (GetLocaleInfoEx), with the
+// user's own changes to it.
+FormatSettings UserLocaleFormatSettings();
+
+// Makes the user's settings current. Returns the settings that were loaded,
+// which are also kept as the "saved locale" settings.
 const FormatSettings& ReloadFormatSettingsFromLocale();
 const FormatSettings& SavedLocaleFormatSettings();
-
-// The locale's strftime pattern ("%d/%m/%Y", "%H:%M:%S") in the settings' form
-// ("dd/mm/yyyy", "hh:nn:ss"), the separator between the fields written as
-// `placeholder` and returned in `separator`. False, with nothing changed, for
-// a pattern the settings cannot express (e.g. "%r", mixed separators).
-bool ConvertStrftimePattern(std::string_view pattern, char placeholder, std::string& out, char& separator);
 
 // Changes the current settings for the lifetime of the object and restores the
 // previous ones on every exit path.

@@ -1,12 +1,13 @@
 #pragma once
-// UTF-8 <-> UTF-16, for the Windows wide API (Windows builds only).
+// Windows only: text inside the programs is UTF-8; the system's wide API takes
+// UTF-16. Every string crosses here at the system call, and nowhere else.
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// Invalid UTF-8 becomes U+FFFD rather than an error: a name that cannot be
-// converted is then simply not found.
+// Both throw AppError for text that is not valid in its encoding, rather than
+// pass the system a name with replacement characters in it.
 std::wstring Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::wstring_view wide);
 

@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "app_version.h"
-#include "platform/ui/command_line.h"
 #include "platform/errors.h"
+#include "platform/ui/command_line.h"
+#include "platform/ui/program_version.h"
 
 namespace platform {
 
@@ -57,7 +58,12 @@ std::string UpperAscii(std::string text) {
 
 }  // namespace
 
-std::string VersionLine(const ProgramUsage& usage) { return std::string(usage.program) + " " + KV_VERSION_TEXT; }
+// The version of the program's own file; a program built without its version
+// resource (a Windows test) names the version it was built as.
+std::string VersionLine(const ProgramUsage& usage) {
+    const std::optional<FileVersion> version = ProgramFileVersion();
+    return std::string(usage.program) + " " + (version ? VersionText(*version) : std::string(KV_VERSION_TEXT));
+}
 
 std::string HelpText(const ProgramUsage& usage) {
     return std::string(usage.program) + " - " + usage.summary + "\n\n" + usage.text;

@@ -66,8 +66,4 @@ public:
     virtual void OpenInTextEditor(const std::string& path) = 0;
 };
 
-// Starts `xdg-open path` (or `program path`) detached; never waits for it.
-// False when it could not be started.
-bool SpawnDetached(const std::string& program, const std::string& argument);
-
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/ui/program_usage.h"
+#include "platform/ui/console.h"
 #include "sendflows/test_server/flow_service_stub.h"
 #include "sendflows/test_server/stub_usage.h"
 
@@ -40,6 +41,7 @@ int Usage() { return platform::RejectCommandLine("Argomenti non validi", flowstu
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::AttachParentConsole();
     if (const auto status = platform::AnswerInfoOption(argc, argv, flowstub::ProgramUsage(), std::cout)) return *status;
     std::map<std::string, std::string> options;
     for (int i = 1; i < argc; ++i) {

@@ -1,4 +1,4 @@
-// The registry stand-in: read-only, key and root matched without regard to case.
+// The registry stand-in of Linux: read-only, key and root matched without regard to case.
 #include <gtest/gtest.h>
 
 #include "platform/settings/registry.h"

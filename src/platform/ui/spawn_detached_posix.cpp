@@ -1,4 +1,4 @@
-#include "platform/ui/ui.h"
+#include "platform/ui/spawn_detached.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/ui/ui.h"
+#include "platform/ui/spawn_detached.h"
 #include "support/temp_dir.h"
 
 namespace platform {

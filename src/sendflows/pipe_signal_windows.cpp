@@ -1,0 +1,7 @@
+#include "sendflows/pipe_signal.h"
+
+namespace sendflows {
+
+void IgnoreBrokenPipeSignal() {}
+
+}  // namespace sendflows
