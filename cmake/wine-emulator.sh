@@ -1,0 +1,36 @@
+#!/bin/sh
+# Runs a Windows program under Wine for ctest and gtest_discover_tests
+# (CMAKE_CROSSCOMPILING_EMULATOR). Values already in the environment win.
+#
+# WINEDEBUG=-all: Wine's fixme/err chatter would mix with the program's output,
+#   and Debian's wine script prints a "wine32 is missing" hint on every start otherwise.
+# WINEDLLOVERRIDES: a new Wine prefix offers to download Mono and Gecko; with no
+#   network and no display that only costs time, and the programs need neither.
+# WINEARCH: only wine64 is installed; a 32-bit prefix could not start anything.
+: "${WINEDEBUG:=-all}"
+: "${WINEDLLOVERRIDES:=mscoree,mshtml=}"
+: "${WINEARCH:=win64}"
+export WINEDEBUG WINEDLLOVERRIDES WINEARCH
+
+# Wine's own processes (services.exe, explorer.exe...) start with the first
+# program a Wine server runs, inherit its standard streams and live as long as
+# the server: ctest would wait on them for the test that happened to be first.
+# So the prefix and the server are set up here by programs whose streams go
+# nowhere, once, under a lock since ctest -j starts tests side by side (a lock
+# Wine's processes must not inherit, or they would hold it while the server lives).
+# The server is kept KV_WINESERVER_PERSIST seconds (default 60) after the last
+# program ends, since starting one costs seconds and ctest runs a program per test.
+prefix=${WINEPREFIX:-$HOME/.wine}
+persist=${KV_WINESERVER_PERSIST:-60}
+mkdir -p "$prefix"
+(
+  flock 9
+  if [ ! -f "$prefix/system.reg" ]; then
+    wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
+    wineserver -w </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+  if [ "$persist" != 0 ] && wineserver "-p$persist" </dev/null >/dev/null 2>&1 9>&-; then
+    wine wineboot </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+) 9>"$prefix/.kv-emulator.lock"
+exec wine "$@"
