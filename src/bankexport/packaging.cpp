@@ -64,7 +64,7 @@ private:
             platform::TempFile reserved(target);
             name = reserved.Path();
         }
-        return platform::CreateHardLink(target, name) == 0 ? name : std::string();
+        return platform::AddHardLink(target, name) == 0 ? name : std::string();
     }
 
     void RollBack() {

@@ -41,7 +41,7 @@ int RemoveFile(const std::string& path);
 int RenameOver(const std::string& from, const std::string& to);
 // A second name for an existing file (a hard link); 0, or the errno value
 // (the file system may not allow links).
-int CreateHardLink(const std::string& existing, const std::string& newName);
+int AddHardLink(const std::string& existing, const std::string& newName);
 // Creates `path` with `bytes`, never through an existing name; 0, or the
 // errno value (EEXIST when the name is taken). Nothing is left on failure.
 int CreateNewFile(const std::string& path, std::string_view bytes);

@@ -22,7 +22,7 @@ int RenameOver(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-int CreateHardLink(const std::string& existing, const std::string& newName) {
+int AddHardLink(const std::string& existing, const std::string& newName) {
     return ::link(existing.c_str(), newName.c_str()) == 0 ? 0 : errno;
 }
 

@@ -40,7 +40,7 @@ int RenameOver(const std::string& from, const std::string& to) {
     return ErrnoFromWindowsError(code);
 }
 
-int CreateHardLink(const std::string& existing, const std::string& newName) {
+int AddHardLink(const std::string& existing, const std::string& newName) {
     return CreateHardLinkW(Utf8ToWide(newName).c_str(), Utf8ToWide(existing).c_str(), nullptr) ? 0 : LastWindowsErrno();
 }
 
