@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the Windows programs and their installer on this Debian machine:
+# the libraries from Debian's sources (scripts/windows-deps.sh, cached), the
+# programs with MinGW-w64 into build-windows/, then the MSI
+# (build-windows/kormavale-utilities-<version>.msi). Installs what it needs
+# with apt-get, as root or through sudo.
+# Usage: scripts/build-windows.sh [--no-msi]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+packages=(wine wine64 msitools wixl osslsigncode locales)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+prefix=$(scripts/windows-deps.sh | tail -n 1)
+cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+      -DKV_WINDOWS_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF >/dev/null
+cmake --build build-windows
+[ "${1:-}" = "--no-msi" ] || scripts/windows-msi.sh build-windows
