@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs the sample jobs with the Linux programs and with the Windows programs
+# Runs the sample jobs (miurexport 1, 2 then 4 on what 2 made, bankexport 2
+# and 8) with the Linux programs and with the Windows programs
 # (under Wine) on the same inputs, and checks that they deliver the same files,
 # byte for byte (archives compared member by member: their own time stamps
-# differ from run to run). The Windows runs work in folders whose names hold
+# are the files' times on disk). Both runs see the same frozen clock
+# (libfaketime), since the flow files record when they were made. The Windows runs work in folders whose names hold
 # "à", "€" and a Greek letter, and find the installation folder in the
 # registry's 32-bit view, where the host writes it.
 # Usage: scripts/compare-windows-samples.sh [LINUX_BUILD] [WINDOWS_BUILD]
@@ -15,9 +17,12 @@ windows=$(cd "${2:-build-windows}" && pwd)
 wine_run() { "$root/cmake/wine-emulator.sh" "$@"; }
 export WINEPREFIX=${WINEPREFIX:-$windows/wine-prefix}
 export LANG=it_IT.UTF-8 LC_ALL=it_IT.UTF-8
+clock=(faketime -f "2026-12-15 10:00:00")
+# A sanitizer build of the Linux programs accepts the clock's library before its runtime.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+trap '[ -n "${KV_KEEP:-}" ] || rm -rf "$tmp"' EXIT
 failures=0
 
 # compare LABEL LINUX_FOLDER WINDOWS_FOLDER: every file of the two, zip archives by their members.
@@ -44,16 +49,31 @@ compare() {
 # job NAME SAMPLE PROGRAM ARGS...: runs PROGRAM ARGS in a copy of samples/SAMPLE on
 # both systems; "@DEST@" in ARGS stands for the job's destination folder.
 job() {
-  local name=$1 sample=$2 program=$3; shift 3
+  local name=$1 sample=$2; shift 2
   local l=$tmp/linux/$name w="$tmp/windows/$name Società €λ"
   mkdir -p "$l/dest" "$w/Destinazione àλ€"
   cp -r "samples/$sample" "$l/work"; cp -r "samples/$sample" "$w/work"
+  again "$name" "$@"
+}
+
+# again NAME PROGRAM ARGS...: runs PROGRAM ARGS in the folders of job NAME, as
+# they are after what ran there before, and compares them.
+again() {
+  local name=$1 program=$2; shift 2
+  local l=$tmp/linux/$name w="$tmp/windows/$name Società €λ"
   local largs=() wargs=() a
-  for a in "$@"; do largs+=("${a//@DEST@/$l/dest}"); wargs+=("${a//@DEST@/$(winepath -w "$w/Destinazione àλ€")}"); done
+  local wdest sep='\'
+  wdest=$(winepath -w "$w/Destinazione àλ€")
+  for a in "$@"; do
+    a=${a//@DEST@/@D@}
+    largs+=("$(printf '%s' "${a//@D@/$l/dest}" | sed 's|@SEP@|/|g')")
+    a=${a//@D@/$wdest}
+    wargs+=("${a//@SEP@/$sep}")
+  done
   echo "== $name: $program ${largs[*]}"
-  (cd "$l/work" && KORMAVALE_REGISTRY="$tmp/registry.ini" "$linux/$program" "${largs[@]}" --batch 2>"$l/stderr") ||
+  (cd "$l/work" && KORMAVALE_REGISTRY="$tmp/registry.ini" "${clock[@]}" "$linux/$program" "${largs[@]}" --batch 2>"$l/stderr") ||
     { echo "FAILED on Linux:"; cat "$l/stderr"; failures=$((failures + 1)); return; }
-  (cd "$w/work" && wine_run "$windows/$program.exe" "${wargs[@]}" --batch 2>"$w/stderr") ||
+  (cd "$w/work" && "${clock[@]}" "$root/cmake/wine-emulator.sh" "$windows/$program.exe" "${wargs[@]}" --batch 2>"$w/stderr") ||
     { echo "FAILED on Windows:"; cat "$w/stderr"; failures=$((failures + 1)); return; }
   compare "$name (destination)" "$l/dest" "$w/Destinazione àλ€"
   compare "$name (working folder)" "$l/work" "$w/work"
@@ -66,6 +86,7 @@ wine_run reg add 'HKLM\SOFTWARE\KormaVale' /v MainDir /t REG_SZ /d "$(winepath -
 job miurexport-1 miurexport src/miurexport/miurexport 1 --dest @DEST@
 job miurexport-2 miurexport-consuntivo src/miurexport/miurexport 2 --dest @DEST@ \
     --approval 28/04/2012 --auditors 15/04/2012 --outcome yes
+again miurexport-2 src/miurexport/miurexport 4 --archive @DEST@@SEP@vidcons2011.zip
 job bankexport-2 bankexport src/bankexport/bankexport 2 --lists all --id 12345 --id2 7654321 --dest @DEST@
 job bankexport-8 bankexport src/bankexport/bankexport 8 --lists all --id 12345 --dest @DEST@
 

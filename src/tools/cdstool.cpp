@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/console.h"
+#include "platform/ui/program_arguments.h"
 #include "platform/ui/program_usage.h"
 #include "tools/cdstool_usage.h"
 
@@ -163,7 +164,10 @@ int Usage() { return platform::RejectCommandLine("Argomenti non validi", cdstool
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int rawArgc, char** rawArgv) {
+    platform::ProgramArguments arguments(rawArgc, rawArgv);
+    int& argc = arguments.Count();
+    char** argv = arguments.Values();
     platform::AttachParentConsole();
     if (const auto status = platform::AnswerInfoOption(argc, argv, cdstool::ProgramUsage(), std::cout)) return *status;
     const std::vector<std::string> args(argv + 1, argv + argc);
