@@ -10,16 +10,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 packages=(wine wine64 msitools wixl osslsigncode locales faketime unzip)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/install-packages.sh "${packages[@]}"
 
 # Wine takes the Windows regional settings from the locale it runs under: the
 # runs and tests here use the Italian one, which must exist on the machine.
