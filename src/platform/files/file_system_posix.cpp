@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,7 +47,13 @@ bool FolderReadable(const std::string& folder) { return ::access(folder.c_str(),
 // access() also answers EROFS for a read-only mount, where root's rights do not help.
 bool FolderWritable(const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
 
-bool FileWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+// A file with no write permission at all is read-only even for a user the
+// system would let write it (root).
+bool FileWritable(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+           ::access(path.c_str(), W_OK) == 0;
+}
 
 long CurrentProcessId() { return static_cast<long>(::getpid()); }
 
