@@ -62,13 +62,11 @@ again() {
   local name=$1 program=$2; shift 2
   local l=$tmp/linux/$name w="$tmp/windows/$name Società €λ"
   local largs=() wargs=() a
-  local wdest sep='\'
+  local wdest la wa
   wdest=$(winepath -w "$w/Destinazione àλ€")
   for a in "$@"; do
-    a=${a//@DEST@/@D@}
-    largs+=("$(printf '%s' "${a//@D@/$l/dest}" | sed 's|@SEP@|/|g')")
-    a=${a//@D@/$wdest}
-    wargs+=("${a//@SEP@/$sep}")
+    la=${a//@DEST@/$l/dest} wa=${a//@DEST@/$wdest}
+    largs+=("${la//@SEP@//}"); wargs+=("${wa//@SEP@/\\}")
   done
   echo "== $name: $program ${largs[*]}"
   (cd "$l/work" && KORMAVALE_REGISTRY="$tmp/registry.ini" "${clock[@]}" "$linux/$program" "${largs[@]}" --batch 2>"$l/stderr") ||
