@@ -24,6 +24,15 @@ using test_support::NamesIn;
 using test_support::TempDir;
 using test_support::TempNameFor;
 
+// Process 1 runs as long as a POSIX system does: its files are never stale.
+TEST(TempFile, TheFilesOfARunningProcessAreKept) {
+    TempDir dir;
+    const std::string target = dir.File("ReMa0007.txt");
+    dir.Write(ExtractFileName(TempNameFor(target, 1)), "a running process");
+    EXPECT_EQ(RemoveStaleTempFiles(dir.Path()), 0);
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{ExtractFileName(TempNameFor(target, 1))});
+}
+
 TEST(TempFile, ALinkWithOurNameIsNoFileOfOursAndWhatItNamesIsKept) {
     TempDir dir;
     const long ended = test_support::EndedProcessId();

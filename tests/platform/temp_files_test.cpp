@@ -76,13 +76,11 @@ TEST(TempFile, OnlyOurFilesOfEndedRunsAreRemoved) {
     dir.Write(ExtractFileName(TempNameFor(target, ended)), "killed run");
     dir.Write(ExtractFileName(TempNameFor(target, ended, "zZ9zZ9")) + ".q1w2e3", "killed run, library's rewrite");
     dir.Write(ExtractFileName(TempNameFor(target, CurrentProcessId())), "this run's own");
-    dir.Write(ExtractFileName(TempNameFor(target, 1)), "a running process");
     dir.Write("ReMa0007.txt.qrmn1i", "not ours");
     dir.Write(".appunti", "not ours");
 
     EXPECT_EQ(RemoveStaleTempFiles(dir.Path()), 2);
-    std::vector<std::string> kept = {ExtractFileName(TempNameFor(target, 1)),
-                                     ExtractFileName(TempNameFor(target, CurrentProcessId())), ".appunti",
+    std::vector<std::string> kept = {ExtractFileName(TempNameFor(target, CurrentProcessId())), ".appunti",
                                      "ReMa0007.txt.qrmn1i"};
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(NamesIn(dir.Path()), kept);

@@ -26,7 +26,7 @@ TEST(RunProgram, ArgumentsFolderEnvironmentAndExitCode) {
 TEST(RunProgram, StandardInputReachesTheProgram) {
     ProgramRun run;
     run.program = "cmd.exe";
-    run.arguments = {"/c", "set /p riga=& call echo %%riga%%"};
+    run.arguments = {"/c", "set /p riga=& call echo %riga%"};
     run.standardInput = "dal test\r\n";
     EXPECT_EQ(RunProgram(run).out, "dal test\r\n");
 }
