@@ -10,6 +10,7 @@
 #include "bankexport/movements.h"
 #include "bankexport/packaging.h"
 #include "bankexport/writing_step.h"
+#include "platform/files/file_system.h"
 #include "platform/text/encoding.h"
 #include "platform/errors.h"
 #include "platform/files/paths.h"
@@ -32,8 +33,8 @@ const char* const kNoSelectionText =
 
 bool CreateFolder(const std::string& path) {
     std::error_code error;
-    std::filesystem::create_directories(path, error);
-    return std::filesystem::is_directory(path, error);
+    std::filesystem::create_directories(platform::FsPath(path), error);
+    return std::filesystem::is_directory(platform::FsPath(path), error);
 }
 
 platform::Dataset LoadTable(const char* fileName) { return platform::Dataset::LoadFromFile(fileName); }

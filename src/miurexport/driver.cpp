@@ -7,6 +7,7 @@
 #include "miurexport/input_errors.h"
 #include "miurexport/required_values.h"
 #include "miurexport/staff_cost_model.h"
+#include "platform/files/file_system.h"
 #include "platform/text/datetime.h"
 #include "platform/files/paths.h"
 #include "platform/files/textfile.h"
@@ -92,7 +93,7 @@ bool Exporter::SelezionaArchivio() {
     std::optional<std::string> chosen = ui_.ChooseFile(request);
     if (!chosen) return false;
     // Kept absolute: regenerating the model moves the current folder to the archive's.
-    state_.PercorsoArchivio = std::filesystem::absolute(*chosen).string();
+    state_.PercorsoArchivio = platform::Utf8Path(std::filesystem::absolute(platform::FsPath(*chosen)));
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/text/numtext.h"
 #include "platform/ui/console.h"
+#include "platform/ui/program_arguments.h"
 #include "platform/ui/program_usage.h"
 #include "tools/cdstool_usage.h"
 
@@ -48,8 +49,23 @@ std::string OneLine(const std::string& text) {
     return out;
 }
 
-// Field definitions, one per line; the children of a structured field are
-// indented under it.
+// Properties as " NAME=value", a value text cannot show as "<binario>".
+void DumpProperties(const std::vector<platform::PacketProperty>& props, std::ostream& out) {
+    std::string text;
+    for (const platform::PacketProperty& p : props)
+        out << " " << p.name << "=" << (platform::PropertyValueText(p, text) ? OneLine(text) : "<binario>");
+}
+
+void DumpParams(const std::vector<platform::PacketProperty>& params, const std::string& indent, std::ostream& out) {
+    if (params.empty()) return;
+    out << indent << "Parametri:";
+    DumpProperties(params, out);
+    out << "\n";
+}
+
+// Field definitions, one per line, with the properties kept as read (the
+// whole name, shown as the name, aside); the children of a structured field
+// and the fields of a nested table are indented under it.
 void DumpFields(const std::vector<FieldDef>& fields, const std::string& indent, std::ostream& out) {
     const std::vector<int> parents = platform::AdtParents(fields);
     std::vector<std::string> indents(fields.size(), indent);
@@ -69,18 +85,16 @@ void DumpFields(const std::vector<FieldDef>& fields, const std::string& indent, 
         if (def.readOnly) out << " sola-lettura";
         if (def.hidden) out << " nascosto";
         if (def.link) out << " collegamento";
+        std::vector<platform::PacketProperty> props;
+        for (const platform::PacketProperty& p : def.otherProperties)
+            if (!platform::IsFieldNameProperty(p)) props.push_back(p);
+        DumpProperties(props, out);
         out << "\n";
-        if (def.type == FieldType::Nested) DumpFields(def.nested, indents[i] + "    ", out);
+        if (def.type == FieldType::Nested) {
+            DumpFields(def.nested, indents[i] + "    ", out);
+            DumpParams(def.nestedParams, indents[i] + "    ", out);
+        }
     }
-}
-
-void DumpParams(const std::vector<platform::PacketProperty>& params, std::ostream& out) {
-    if (params.empty()) return;
-    out << "Parametri:";
-    std::string text;
-    for (const platform::PacketProperty& p : params)
-        out << " " << p.name << "=" << (platform::PropertyValueText(p, text) ? OneLine(text) : "<binario>");
-    out << "\n";
 }
 
 // A BCD value with as many decimals as its field keeps.
@@ -147,7 +161,7 @@ int Dump(const std::string& path) {
     std::cout << "File: " << path << "\n";
     std::cout << "Campi (" << ds.FieldCount() << "):\n";
     DumpFields(ds.FieldDefs(), "  ", std::cout);
-    DumpParams(ds.Params(), std::cout);
+    DumpParams(ds.Params(), "", std::cout);
     std::cout << "Record (" << ds.RecordCount() << "):\n";
     DumpRecords(ds, "  ", std::cout);
     return 0;
@@ -163,7 +177,10 @@ int Usage() { return platform::RejectCommandLine("Argomenti non validi", cdstool
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int rawArgc, char** rawArgv) {
+    platform::ProgramArguments arguments(rawArgc, rawArgv);
+    int& argc = arguments.Count();
+    char** argv = arguments.Values();
     platform::AttachParentConsole();
     if (const auto status = platform::AnswerInfoOption(argc, argv, cdstool::ProgramUsage(), std::cout)) return *status;
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -12,6 +12,7 @@
 #include "platform/text/datetime.h"
 #include "platform/errors.h"
 #include "platform/text/format_settings.h"
+#include "support/nested_rows.h"
 
 namespace platform {
 namespace {
@@ -40,6 +41,15 @@ struct Bytes {
         return Raw("\x96\x19\xE0\xBD").I32(version).I32(24).U16(fields).I32(records).I32(3).U16(headerSize);
     }
 };
+
+// A property as the component writes it: name, size, type, data.
+Bytes& Prop(Bytes& b, std::string_view name, unsigned size, unsigned type, std::string_view data) {
+    b.Name(name).U16(size).U16(type);
+    if (type & 0x80) b.I32(static_cast<int64_t>(data.size() / size));
+    else if (type & 0x40) b.U16(static_cast<unsigned>(data.size()));  // callers use a 2-byte prefix
+    return b.Raw(data);
+}
+std::string U16Le(unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
 
 constexpr int64_t kDay2000 = 730120;  // 1/1/2000 counted from 1/1/0001 as day 1
 
@@ -83,6 +93,51 @@ std::string HandBuiltPacket(unsigned headerPadding = 0) {
     Bytes packet;
     packet.Header(8, 6, headerSize).Raw(fields.b).Raw(props.b).Raw(std::string(headerPadding, '\xEE')).Raw(records.b);
     return packet.b;
+}
+
+// A nested table two levels deep as the component writes it: RIGHE (type
+// word 0x050E, size 3) is followed by its three fields, NOTE (size 1) by its
+// one; after each table's fields, its own properties (RIGHE: LCID). The
+// header counts all six fields; each record flags only its own level's.
+// Record 1 holds two rows (the second with nulls), record 2 a null table,
+// record 3 an empty one.
+std::string NestedPacket() {
+    Bytes fields;
+    fields.Field("ID", 4, 1).Field("RIGHE", 3, 0x050E);
+    fields.Field("VOCE", 1, 0x49, 1);
+    Prop(fields, "WIDTH", 2, 2, U16Le(10));
+    fields.Field("IMPORTO", 8, 4).Field("NOTE", 1, 0x050E).Field("TESTO", 1, 0x49, 1);
+    Prop(fields, "WIDTH", 2, 2, U16Le(5));
+    fields.U16(0).U16(1);  // NOTE's properties, then RIGHE's
+    Prop(fields, "LCID", 4, 1, std::string("\x10\x04\x00\x00", 4));
+    Bytes p;
+    p.Header(6, 3, static_cast<unsigned>(24 + fields.b.size() + 2), 2).Raw(fields.b).U16(0);
+    p.U8(0).U8(0).I32(1).I32(2);                                              // record 1: two rows
+    p.U8(0).U8(0).U8(3).Raw("A01").F64(10.5).I32(1).U8(0).U8(0).U8(1).Raw("x");  //   NOTE: one row
+    p.U8(0).U8(0b010100).U8(3).Raw("A02");                                    //   IMPORTO, NOTE null
+    p.U8(0).U8(0b0100).I32(2);                                                // record 2: RIGHE null
+    p.U8(0).U8(0).I32(3).I32(0);                                              // record 3: no rows
+    return p.b;
+}
+
+// Two names of 40 and 42 characters that share their first 31: each
+// descriptor holds those 31 bytes, the FIELDNAME property (type 0x8009) the
+// whole name; SERVER_CALC (0x8003) is another property flagged 0x8000.
+constexpr char kLongName[] = "DESCRIZIONE_ESTESA_DEL_CAPITOLO_DI_SPESA";
+constexpr char kOtherLongName[] = "DESCRIZIONE_ESTESA_DEL_CAPITOLO_DI_ENTRATA";
+
+std::string LongNamePacket() {
+    Bytes fields;
+    for (const std::string name : {kLongName, kOtherLongName}) {
+        fields.Field(name.substr(0, 31), 1, 0x49, 3);
+        Prop(fields, "WIDTH", 2, 2, U16Le(60));
+        Prop(fields, "SERVER_CALC", 2, 0x8003, "\xFF\xFF");
+        Prop(fields, "FIELDNAME", static_cast<unsigned>(name.size() + 1), 0x8009, name + '\0');
+    }
+    Bytes p;
+    p.Header(2, 1, static_cast<unsigned>(24 + fields.b.size() + 2)).Raw(fields.b).U16(0);
+    p.U8(0).U8(0).U8(5).Raw("spesa").U8(7).Raw("entrata");
+    return p.b;
 }
 
 class DatasetBinary : public ::testing::Test {
@@ -241,32 +296,15 @@ TEST_F(DatasetBinary, FieldNamesAreInTheCodePageAndKeptThroughXml) {
     EXPECT_EQ(again.FieldByName("Length__cm_").AsString(), "b");
 }
 
-TEST_F(DatasetBinary, NestedValuesMustMatchTheirDefinition) {
-    Dataset ds = Dataset::LoadFromMemory(
-        "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"R\" fieldtype=\"nested\"><FIELDS>"
-        "<FIELD attrname=\"V\" fieldtype=\"r8\"/></FIELDS></FIELD></FIELDS></METADATA>"
-        "<ROWDATA><ROW><R><ROWR V=\"1.5\"/></R></ROW></ROWDATA></DATAPACKET>",
-        "annidato.xml");
-    std::string b = ds.SaveToMemory(PacketFormat::Binary);
-    // The definitions say r8 (type 4); make them say i1 (type 1, size 1) while
-    // the value still carries an r8 table.
-    const size_t defs = b.find("FIELDDEFS");
-    ASSERT_NE(defs, std::string::npos);
-    const size_t v = b.find("\x01V", defs);
-    ASSERT_NE(v, std::string::npos);
-    b[v + 2] = 1;  // size low byte
-    b[v + 4] = 1;  // type low byte
-    EXPECT_THROW(Dataset::LoadFromMemory(b, "annidato.cds"), DatasetError);
-}
-
 TEST_F(DatasetBinary, EveryTruncationIsAClearError) {
-    const std::string packet = HandBuiltPacket();
-    for (size_t length = 0; length < packet.size(); ++length) {
-        try {
-            ReadBinaryPacket(std::string_view(packet).substr(0, length), "troncato.cds");
-            ADD_FAILURE() << "no error at length " << length;
-        } catch (const DatasetError& e) {
-            EXPECT_NE(std::string(e.what()).find("\"troncato.cds\""), std::string::npos) << e.what();
+    for (const std::string& packet : {HandBuiltPacket(), NestedPacket(), LongNamePacket()}) {
+        for (size_t length = 0; length < packet.size(); ++length) {
+            try {
+                ReadBinaryPacket(std::string_view(packet).substr(0, length), "troncato.cds");
+                ADD_FAILURE() << "no error at length " << length << " of " << packet.size();
+            } catch (const DatasetError& e) {
+                EXPECT_NE(std::string(e.what()).find("\"troncato.cds\""), std::string::npos) << e.what();
+            }
         }
     }
 }
@@ -298,6 +336,24 @@ TEST_F(DatasetBinary, BrokenPacketsGiveAClearError) {
     deepAdt.Field("X", 4, 1).U16(0);
     std::string wrongSignature = HandBuiltPacket();
     wrongSignature[0] = 'X';
+    // A nested table R with one field A, and `record` after the descriptors.
+    auto nested = [](unsigned declared, unsigned headerFields, const std::string& record) {
+        Bytes b;
+        b.Header(headerFields, record.empty() ? 0 : 1, 0, 2).Field("R", declared, 0x050E).Field("A", 4, 1).U16(0).U16(0);
+        return b.Raw(record).b;
+    };
+    Bytes negativeRows, hugeRows;
+    negativeRows.U8(0).U8(0).I32(-1);
+    hugeRows.U8(0).U8(0).I32(1000000).U8(0).U8(0).I32(7);
+    Bytes oldLayout;  // a nested table as a varying value holding a packet: no component reads it
+    oldLayout.Header(1, 0, 0).Field("R", 4, 0x4E).U16(0);
+    Bytes deepNested;
+    deepNested.Header(41, 0, 0, 2);
+    for (int i = 0; i < 40; ++i) deepNested.Field("N" + std::to_string(i), 1, 0x050E);
+    deepNested.Field("X", 4, 1);
+    for (int i = 0; i < 41; ++i) deepNested.U16(0);
+    Bytes nestedTwice;
+    nestedTwice.Header(3, 0, 0, 2).Field("R", 2, 0x050E).Field("A", 4, 1).Field("a", 4, 1).U16(0).U16(0);
     const Case cases[] = {
         {"wrong signature", wrongSignature, "firma"},
         {"unknown field type", oneField(4, 13), "\"CAMPO\""},
@@ -310,6 +366,13 @@ TEST_F(DatasetBinary, BrokenPacketsGiveAClearError) {
         {"negative record count", negative.b, "negativo"},
         {"the same field twice", twice.b, "\"id\" è definito due volte"},
         {"structured fields nested too deep", deepAdt.b, "strutturati"},
+        {"nested table with more fields than the header", nested(2, 2, ""), "\"R\""},
+        {"fields left after the header's count", nested(1, 3, ""), "troncati"},
+        {"negative nested row count", nested(1, 2, negativeRows.b), "negativo"},
+        {"nested rows past the end", nested(1, 2, hugeRows.b), "troncati"},
+        {"nested table as a varying value", oldLayout.b, "\"R\""},
+        {"nested tables nested too deep", deepNested.b, "annidate"},
+        {"the same field twice in a nested table", nestedTwice.b, "\"a\" è definito due volte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -327,15 +390,6 @@ TEST_F(DatasetBinary, BrokenPacketsGiveAClearError) {
 
 // ---- Forms found in the component's own files ---------------------------------
 
-// A property as the component writes it: name, size, type, data.
-Bytes& Prop(Bytes& b, std::string_view name, unsigned size, unsigned type, std::string_view data) {
-    b.Name(name).U16(size).U16(type);
-    if (type & 0x80) b.I32(static_cast<int64_t>(data.size() / size));
-    else if (type & 0x40) b.U16(static_cast<unsigned>(data.size()));  // callers use a 2-byte prefix
-    return b.Raw(data);
-}
-std::string U16Le(unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-
 TEST_F(DatasetBinary, WritesTheVersionTheFieldsCallFor) {
     struct Case {
         const char* what;
@@ -347,11 +401,14 @@ TEST_F(DatasetBinary, WritesTheVersionTheFieldsCallFor) {
     FieldDef sql = FieldDef::DateTime("F");
     sql.packetType = "SQLdateTime";
     FieldDef adt = FieldDef::Of("F", FieldType::Adt, 1);
+    FieldDef nested = FieldDef::Of("F", FieldType::Nested);
+    nested.nested = {FieldDef::Integer("X")};
     const Case cases[] = {
         {"plain BCD", FieldDef::Of("F", FieldType::Bcd, 15, 2), 1},
         {"FMTBcd", fmt, 2},
         {"16-byte timestamp", sql, 2},
         {"structured field", adt, 2},
+        {"nested table", nested, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -503,7 +560,7 @@ TEST_F(DatasetBinary, UnchangedValuesFollowTheChangeLogChain) {
 // What the host writes comes back out unchanged: attributes, subtypes on
 // any field, widths on blobs, Unicode widths in bytes, properties this
 // system gives no meaning, the packet's parameters.
-std::string PacketWithEveryProperty(bool withOtherProperty) {
+std::string PacketWithEveryProperty() {
     Bytes fields;
     fields.Field("Code", 4, 1, 1, 2);
     Prop(fields, "SUBTYPE", 2, 0x49, std::string("Autoinc\0", 8));
@@ -512,9 +569,9 @@ std::string PacketWithEveryProperty(bool withOtherProperty) {
     fields.Field("Photo", 4, 0x4B, 2);
     Prop(fields, "SUBTYPE", 2, 0x49, std::string("TypedBinary\0", 12));
     Prop(fields, "WIDTH", 2, 2, U16Le(1));
-    fields.Field("Nome", 1, 0x4A, withOtherProperty ? 2 : 1, 2);
+    fields.Field("Nome", 1, 0x4A, 2, 2);
     Prop(fields, "WIDTH", 2, 2, U16Le(40));
-    if (withOtherProperty) Prop(fields, "SERVER_CALC", 2, 0x8003, "\xFF\xFF");
+    Prop(fields, "SERVER_CALC", 2, 0x8003, "\xFF\xFF");
     fields.Field("Lungo", 2, 0x49, 1);
     Prop(fields, "WIDTH", 2, 2, U16Le(300));
     Bytes params;
@@ -532,7 +589,7 @@ std::string PacketWithEveryProperty(bool withOtherProperty) {
 }
 
 TEST_F(DatasetBinary, RewritesWhatItReadWithEveryProperty) {
-    const std::string packet = PacketWithEveryProperty(true);
+    const std::string packet = PacketWithEveryProperty();
     Dataset ds = Dataset::LoadFromMemory(packet, "prodotti.cds");
     EXPECT_EQ(ds.FieldDefAt(0).blobSubtype, "Autoinc");
     EXPECT_TRUE(ds.FieldDefAt(0).readOnly);
@@ -549,16 +606,18 @@ TEST_F(DatasetBinary, RewritesWhatItReadWithEveryProperty) {
     EXPECT_EQ(ds.FieldByName("Lungo").AsString(), "");
     EXPECT_EQ(ds.SaveToMemory(PacketFormat::Binary), packet);
 
-    // Through XML and back, all but the property XML does not carry.
-    const std::string plain = PacketWithEveryProperty(false);
-    const std::string xml = Dataset::LoadFromMemory(plain, "prodotti.cds").SaveToMemory(PacketFormat::Xml);
+    // Through XML and back, SERVER_CALC included, as the component writes it there.
+    const std::string xml = ds.SaveToMemory(PacketFormat::Xml);
     EXPECT_NE(xml.find("<FIELD attrname=\"Code\" fieldtype=\"i4\" readonly=\"true\" SUBTYPE=\"Autoinc\"/>"),
               std::string::npos)
         << xml;
-    EXPECT_NE(xml.find("<FIELD attrname=\"Nome\" fieldtype=\"string.uni\" readonly=\"true\" WIDTH=\"40\"/>"), std::string::npos);
+    EXPECT_NE(xml.find("<FIELD attrname=\"Nome\" fieldtype=\"string.uni\" readonly=\"true\" WIDTH=\"40\">"
+                       "<PARAM Name=\"SERVER_CALC\" Value=\"TRUE\" Type=\"boolean\" Roundtrip=\"True\"/></FIELD>"),
+              std::string::npos)
+        << xml;
     EXPECT_NE(xml.find("<PARAMS DEFAULT_ORDER=\"1\" PRIMARY_KEY=\"1\" LCID=\"1033\" AUTOINCVALUE=\"18\"/>"),
               std::string::npos);
-    EXPECT_EQ(Dataset::LoadFromMemory(xml, "prodotti.xml").SaveToMemory(PacketFormat::Binary), plain);
+    EXPECT_EQ(Dataset::LoadFromMemory(xml, "prodotti.xml").SaveToMemory(PacketFormat::Binary), packet);
 }
 
 TEST_F(DatasetBinary, RecordsMustEndAtTheEndOfTheData) {
@@ -588,6 +647,117 @@ TEST_F(DatasetBinary, NonFiniteNumbersAreRefused) {
             EXPECT_TRUE(text.find("NaN") != std::string::npos || text.find("Inf") != std::string::npos) << text;
         }
     }
+}
+
+// ---- Nested tables and long names ---------------------------------------------
+
+TEST_F(DatasetBinary, NestedTablesAreReadAndWrittenAsTheComponentDoes) {
+    const std::string packet = NestedPacket();
+    Dataset ds = Dataset::LoadFromMemory(packet, "righe.cds");
+    ASSERT_EQ(ds.FieldCount(), 2) << "a nested table's fields belong to it";
+    const FieldDef& righe = ds.FieldDefAt(1);
+    ASSERT_EQ(righe.type, FieldType::Nested);
+    ASSERT_EQ(righe.nested.size(), 3u);
+    EXPECT_EQ(righe.nested[0].size, 10);
+    EXPECT_EQ(righe.nested[2].type, FieldType::Nested);
+    ASSERT_EQ(righe.nestedParams.size(), 1u);
+    EXPECT_EQ(righe.nestedParams[0].name, "LCID");
+    ASSERT_EQ(ds.RecordCount(), 3);
+
+    Dataset rows = ds.FieldByName("RIGHE").AsDataset();
+    ASSERT_EQ(rows.RecordCount(), 2);
+    EXPECT_EQ(rows.FieldByName("VOCE").AsString(), "A01");
+    EXPECT_DOUBLE_EQ(rows.FieldByName("IMPORTO").AsFloat(), 10.5);
+    Dataset notes = rows.FieldByName("NOTE").AsDataset();
+    ASSERT_EQ(notes.RecordCount(), 1);
+    EXPECT_EQ(notes.FieldByName("TESTO").AsString(), "x");
+    rows.Next();
+    EXPECT_EQ(rows.FieldByName("VOCE").AsString(), "A02");
+    EXPECT_TRUE(rows.FieldByName("IMPORTO").IsNull());
+    EXPECT_TRUE(rows.FieldByName("NOTE").IsNull());
+    ds.Next();
+    EXPECT_TRUE(ds.FieldByName("RIGHE").IsNull());
+    ds.Next();
+    EXPECT_FALSE(ds.FieldByName("RIGHE").IsNull()) << "an empty nested table is not null";
+    EXPECT_EQ(ds.FieldByName("RIGHE").AsDataset().RecordCount(), 0);
+
+    // Written back byte for byte, directly and through the XML form.
+    EXPECT_EQ(ds.SaveToMemory(PacketFormat::Binary), packet);
+    const std::string xml = ds.SaveToMemory(PacketFormat::Xml);
+    EXPECT_NE(xml.find("</FIELDS><PARAMS/></FIELD></FIELDS><PARAMS LCID=\"1040\"/></FIELD>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<ROW ID=\"3\"><RIGHE></RIGHE></ROW>"), std::string::npos) << xml;
+    EXPECT_EQ(Dataset::LoadFromMemory(xml, "righe.xml").SaveToMemory(PacketFormat::Binary), packet);
+}
+
+// A modified record takes its nested rows from its original when it flags
+// the table "not changed", and when it holds an empty one (the component
+// leaves the rows with the original, as the XML form's empty element shows).
+TEST_F(DatasetBinary, NestedRowsOfAModifiedRecordComeFromItsOriginal) {
+    Bytes fields;
+    fields.Field("ID", 4, 1).Field("RIGHE", 1, 0x050E).Field("VOCE", 1, 0x49, 1);
+    Prop(fields, "WIDTH", 2, 2, U16Le(10));
+    fields.U16(0);
+    Bytes props;
+    Prop(props.U16(1), "CHANGE_LOG", 4, 0x82, "");
+    props.b.erase(props.b.size() - 4);
+    props.I32(9).I32(2).I32(1).I32(8).I32(4).I32(3).I32(8).I32(5).I32(0).I32(4);
+    Bytes rec;
+    auto rows = [&](std::initializer_list<std::string_view> voci) {
+        rec.I32(static_cast<int64_t>(voci.size()));
+        for (std::string_view v : voci) rec.U8(0).U8(0).U8(static_cast<unsigned>(v.size())).Raw(v);
+    };
+    rec.U8(1).U8(0).I32(1);  // 1: original
+    rows({"A01", "A02"});
+    rec.U8(8).U8(0).I32(10);  // 2 modifies 1: ID changed, no rows of its own
+    rows({});
+    rec.U8(1).U8(0).I32(3);  // 3: original
+    rows({"B01"});
+    rec.U8(8).U8(0b1010);  // 4 modifies 3: both fields flagged "not changed"
+    rec.U8(4).U8(0).I32(5);  // 5: inserted, no rows
+    rows({});
+    Bytes p;
+    p.Header(3, 5, static_cast<unsigned>(24 + fields.b.size() + props.b.size()), 2).Raw(fields.b).Raw(props.b).Raw(rec.b);
+    Dataset ds = Dataset::LoadFromMemory(p.b, "modifiche.cds");
+    struct Expected {
+        int64_t id;
+        std::vector<std::string> voci;
+    };
+    const Expected expected[] = {{10, {"A01", "A02"}}, {3, {"B01"}}, {5, {}}};
+    ASSERT_EQ(ds.RecordCount(), 3);
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.id);
+        EXPECT_EQ(ds.FieldByName("ID").AsInteger(), e.id);
+        ASSERT_FALSE(ds.FieldByName("RIGHE").IsNull());
+        EXPECT_EQ(test_support::NestedColumn(ds.FieldByName("RIGHE"), "VOCE"), e.voci);
+        ds.Next();
+    }
+}
+
+TEST_F(DatasetBinary, LongNamesAreReadWholeAndWrittenTheSameWay) {
+    const std::string packet = LongNamePacket();
+    Dataset ds = Dataset::LoadFromMemory(packet, "capitoli.cds");
+    EXPECT_EQ(ds.FieldDefAt(0).name, kLongName);
+    EXPECT_EQ(ds.FieldByName(kLongName).AsString(), "spesa");
+    EXPECT_EQ(ds.FieldByName(kOtherLongName).AsString(), "entrata") << "names cut alike stay apart";
+    EXPECT_EQ(ds.SaveToMemory(PacketFormat::Binary), packet);
+
+    // XML carries the name whole and SERVER_CALC as a PARAM element; back in
+    // binary, the name is cut again and FIELDNAME follows the other properties.
+    const std::string xml = ds.SaveToMemory(PacketFormat::Xml);
+    EXPECT_NE(xml.find(std::string("<FIELD attrname=\"") + kLongName + "\" fieldtype=\"string\" WIDTH=\"60\">"
+                       "<PARAM Name=\"SERVER_CALC\" Value=\"TRUE\" Type=\"boolean\" Roundtrip=\"True\"/></FIELD>"),
+              std::string::npos)
+        << xml;
+    EXPECT_EQ(Dataset::LoadFromMemory(xml, "capitoli.xml").SaveToMemory(PacketFormat::Binary), packet);
+
+    // A dataset made here writes its long names so too; a short one has no FIELDNAME.
+    Dataset made;
+    made.Create({FieldDef::Text(kLongName, 5), FieldDef::Text("BREVE", 5)});
+    const std::string b = made.SaveToMemory(PacketFormat::Binary);
+    EXPECT_NE(b.find("\x1F" + std::string(kLongName, 31) + std::string("\x01\x00\x49\x00", 4)), std::string::npos);
+    EXPECT_NE(b.find("\x09" "FIELDNAME" + std::string("\x29\x00\x09\x80", 4) + kLongName + '\0'), std::string::npos);
+    EXPECT_EQ(b.find("FIELDNAME", b.find("BREVE")), std::string::npos);
+    EXPECT_EQ(Dataset::LoadFromMemory(b, "fatto.cds").FieldDefAt(0).name, kLongName);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/text/datetime.h"
 #include "platform/errors.h"
 #include "platform/text/format_settings.h"
+#include "support/nested_rows.h"
 #include "support/temp_dir.h"
 
 namespace platform {
@@ -422,26 +423,83 @@ TEST_F(DatasetXml, ChangeLogParameterNamesTheOriginals) {
     EXPECT_NE(ds.SaveToMemory(PacketFormat::Xml).find("<PARAMS LCID=\"1040\"/>"), std::string::npos);
 }
 
-// Properties the component writes travel through the XML form unchanged.
+// Properties the component writes travel through the XML form unchanged:
+// those of fields, of the packet and of a nested table, the PARAM elements
+// of those this system gives no meaning to (typed, or bytes in base64;
+// Roundtrip is the binary form's 0x8000 flag) among them.
 TEST_F(DatasetXml, EveryPropertyReadIsWritten) {
     const std::string fields =
         "<FIELD attrname=\"Code\" fieldtype=\"i4\" readonly=\"true\" SUBTYPE=\"Autoinc\"/>"
-        "<FIELD attrname=\"Price\" fieldtype=\"r8\" required=\"true\" SUBTYPE=\"Money\"/>"
+        "<FIELD attrname=\"Price\" fieldtype=\"r8\" required=\"true\" SUBTYPE=\"Money\"><PARAM Name=\"SERVER_CALC\" Value=\"TRUE\" Type=\"boolean\" Roundtrip=\"True\"/>"
+        "<PARAM Name=\"ORIGIN\" Value=\"ORDERS.PRICE\" Type=\"string\" Roundtrip=\"True\"/>"
+        "<PARAM Name=\"PROVFLAGS\" Value=\"7\" Type=\"i4\"/></FIELD>"
         "<FIELD attrname=\"Amount\" fieldtype=\"fixedFMT\" DECIMALS=\"2\" WIDTH=\"19\"/>"
         "<FIELD attrname=\"Stamp\" fieldtype=\"SQLdateTime\" SUBTYPE=\"Formatted\"/>"
         "<FIELD attrname=\"Wide\" fieldtype=\"string.uni\" WIDTH=\"510\"/>"
-        "<FIELD attrname=\"Photo\" fieldtype=\"bin.hex\" SUBTYPE=\"TypedBinary\" WIDTH=\"1\"/>";
+        "<FIELD attrname=\"Photo\" fieldtype=\"bin.hex\" SUBTYPE=\"TypedBinary\" WIDTH=\"1\"/>"
+        "<FIELD attrname=\"Lines\" fieldtype=\"nested\"><FIELDS><FIELD attrname=\"Qty\" fieldtype=\"i4\"/></FIELDS>"
+        "<PARAMS LCID=\"1040\"/></FIELD>";
     const std::string packet = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                                "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + fields +
-                               "</FIELDS><PARAMS DEFAULT_ORDER=\"1\" PRIMARY_KEY=\"1\" LCID=\"1033\" AUTOINCVALUE=\"18\"/>"
+                               "</FIELDS><PARAMS DEFAULT_ORDER=\"1\" PRIMARY_KEY=\"1\" LCID=\"1033\" AUTOINCVALUE=\"18\">"
+                               "<PARAM Name=\"KeyField\" Value=\"Q29kZQ==\" Roundtrip=\"True\"/>"
+                               "<PARAM Name=\"Scale\" Value=\"0.25\" Type=\"r8\"/></PARAMS>"
                                "</METADATA><ROWDATA>\n<ROW Code=\"1\" Price=\"2.5\" Amount=\"-1234.56\" "
-                               "Stamp=\"20240229T23:59:59999\" Wide=\"\xC3\xA8\" Photo=\"AQID\"/>\n</ROWDATA></DATAPACKET>\n";
+                               "Stamp=\"20240229T23:59:59999\" Wide=\"\xC3\xA8\" Photo=\"AQID\"><Lines><ROWLines Qty=\"2\"/>"
+                               "</Lines></ROW>\n</ROWDATA></DATAPACKET>\n";
     Dataset ds = Load(packet);
     EXPECT_EQ(ds.FieldDefAt(4).size, 255) << "WIDTH counts bytes";
+    ASSERT_EQ(ds.FieldDefAt(1).otherProperties.size(), 3u);
+    EXPECT_EQ(ds.FieldDefAt(1).otherProperties[0].type, 0x8003) << "stored as the binary form stores it";
+    EXPECT_EQ(ds.FieldDefAt(1).otherProperties[0].data, "\xFF\xFF");
+    ASSERT_EQ(ds.Params().size(), 6u);
+    EXPECT_EQ(ds.Params()[4].data, "Code");
     EXPECT_EQ(ds.SaveToMemory(PacketFormat::Xml), packet);
     const std::string binary = ds.SaveToMemory(PacketFormat::Binary);
     EXPECT_EQ(binary[4], 2) << "version 2 with FMTBcd and a 16-byte timestamp";
     EXPECT_EQ(Dataset::LoadFromMemory(binary, "p.cds").SaveToMemory(PacketFormat::Xml), packet);
+}
+
+// In a packet saved with its change log, a modified row's empty nested
+// element means "not changed": the rows stay with its original, along the
+// chain. Rows of its own replace them; an inserted row's empty element is
+// an empty table.
+TEST_F(DatasetXml, AModifiedRowKeepsItsOriginalsNestedRows) {
+    const std::string fields =
+        "<FIELD attrname=\"ID\" fieldtype=\"i4\"/><FIELD attrname=\"STATO\" fieldtype=\"string\" WIDTH=\"1\"/>"
+        "<FIELD attrname=\"RIGHE\" fieldtype=\"nested\"><FIELDS><FIELD attrname=\"VOCE\" fieldtype=\"string\" "
+        "WIDTH=\"5\"/></FIELDS><PARAMS/></FIELD>";
+    const std::string rows =
+        "<ROW RowState=\"1\" ID=\"1\" STATO=\"A\"><RIGHE><ROWRIGHE VOCE=\"A01\"/><ROWRIGHE VOCE=\"A02\"/></RIGHE></ROW>"
+        "<ROW RowState=\"9\" ID=\"1\" STATO=\"B\"><RIGHE></RIGHE></ROW>"
+        "<ROW RowState=\"8\" ID=\"1\" STATO=\"C\"><RIGHE>\n</RIGHE></ROW>"
+        "<ROW RowState=\"4\" ID=\"4\" STATO=\"N\"><RIGHE></RIGHE></ROW>"
+        "<ROW RowState=\"1\" ID=\"5\" STATO=\"A\"><RIGHE><ROWRIGHE VOCE=\"prima\"/></RIGHE></ROW>"
+        "<ROW RowState=\"8\" ID=\"5\"><RIGHE><ROWRIGHE VOCE=\"dopo\"/></RIGHE></ROW>";
+    const std::string packet = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + fields +
+                               "</FIELDS><PARAMS CHANGE_LOG=\"2 1 8 3 2 8 4 0 4 6 5 8\"/></METADATA><ROWDATA>" + rows +
+                               "</ROWDATA></DATAPACKET>";
+    struct Expected {
+        int64_t id;
+        const char* stato;
+        std::vector<std::string> voci;
+    };
+    const Expected expected[] = {{1, "C", {"A01", "A02"}}, {4, "N", {}}, {5, "A", {"dopo"}}};
+    Dataset read = Load(packet);
+    // The same current view read from the packet and from its copies in both forms.
+    for (PacketFormat format : {PacketFormat::Xml, PacketFormat::Binary}) {
+        SCOPED_TRACE(format == PacketFormat::Xml ? "xml" : "binary");
+        Dataset ds = Dataset::LoadFromMemory(read.SaveToMemory(format), "copia");
+        ASSERT_EQ(ds.RecordCount(), 3);
+        for (const Expected& e : expected) {
+            SCOPED_TRACE(e.id);
+            EXPECT_EQ(ds.FieldByName("ID").AsInteger(), e.id);
+            EXPECT_EQ(ds.FieldByName("STATO").AsString(), e.stato);
+            ASSERT_FALSE(ds.FieldByName("RIGHE").IsNull());
+            EXPECT_EQ(test_support::NestedColumn(ds.FieldByName("RIGHE"), "VOCE"), e.voci);
+            ds.Next();
+        }
+    }
 }
 
 }  // namespace

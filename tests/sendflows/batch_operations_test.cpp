@@ -5,6 +5,7 @@
 #include "platform/text/encoding.h"
 #include "platform/files/textfile.h"
 #include "sendflows_fixture.h"
+#include "support/nested_rows.h"
 
 namespace sendflows_test {
 namespace {
@@ -235,6 +236,32 @@ TEST_F(Operations, AMissingFieldIsAnErrorAndNothingIsSaved) {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.err.find("Chiamata"), std::string::npos) << result.err;
     EXPECT_EQ(platform::ReadFileBytes(folder_.ParametersPath()), before);
+}
+
+// A nested table of the host's file comes out of the rewrite as the host
+// wrote it: its descriptors byte for byte, its rows in every record.
+TEST_F(Operations, TheHostsNestedTableIsKeptAsWritten) {
+    stub_.AddRule(Rule("POST", "", Answer(R"({"esito":"OK","erroriBloccanti":[],"identificativo":4711})")));
+    folder_.WriteParameters({{1, "AP", "100"}, {2, "06", "200"}, {3, "AC", "300"}}, true);
+    const std::string before = platform::ReadFileBytes(folder_.ParametersPath());
+    auto result = RunOperation("Post");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    const std::string after = platform::ReadFileBytes(folder_.ParametersPath());
+    const size_t headerSize = static_cast<unsigned char>(before[22]) | static_cast<unsigned char>(before[23]) << 8;
+    EXPECT_EQ(after.substr(0, headerSize), before.substr(0, headerSize)) << "field descriptors and parameters";
+    platform::Dataset ds = folder_.Parameters();
+    for (int id : {1, 2, 3}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(GoTo(ds, id));
+        const std::string n = std::to_string(id);
+        EXPECT_EQ(test_support::NestedColumn(ds.FieldByName("Allegati"), "Documento"),
+                  (std::vector<std::string>{"allegato " + n + ".1", "allegato " + n + ".2"}));
+        EXPECT_EQ(test_support::NestedColumn(ds.FieldByName("Allegati"), "Pagine"),
+                  (std::vector<std::string>{n + "1", n + "2"}));
+    }
+    ASSERT_TRUE(GoTo(ds, 2));
+    EXPECT_EQ(ds.FieldByName("EsitoRisposta").AsString(), "OK") << "record 2 was rewritten";
 }
 
 }  // namespace

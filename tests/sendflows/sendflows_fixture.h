@@ -69,6 +69,27 @@ inline std::vector<platform::FieldDef> HostParameterFields() {
             FieldDef::Text("Note", 40)};
 }
 
+// A nested table the host may keep in the same file; sendflows never touches it.
+inline platform::FieldDef HostAttachmentsField() {
+    platform::FieldDef def = platform::FieldDef::Of("Allegati", platform::FieldType::Nested);
+    def.nested = {platform::FieldDef::Text("Documento", 40), platform::FieldDef::Integer("Pagine")};
+    def.nestedParams = {{"LCID", 4, 1, std::string("\x10\x04\x00\x00", 4)}};
+    return def;
+}
+
+// The attachments of flow `id`: two rows, as a packet for the nested field.
+inline std::string HostAttachments(int id) {
+    platform::Dataset rows;
+    rows.Create(HostAttachmentsField().nested);
+    for (int page : {1, 2}) {
+        rows.Append();
+        rows.FieldByName("Documento").SetString("allegato " + std::to_string(id) + "." + std::to_string(page));
+        rows.FieldByName("Pagine").SetInteger(id * 10 + page);
+        rows.Post();
+    }
+    return rows.SaveToMemory(platform::PacketFormat::Binary);
+}
+
 struct FlowRecord {
     int id;
     std::string attivita;
@@ -92,9 +113,11 @@ public:
         return bytes;
     }
 
-    void WriteParameters(const std::vector<FlowRecord>& records) const {
+    void WriteParameters(const std::vector<FlowRecord>& records, bool withAttachments = false) const {
+        std::vector<platform::FieldDef> fields = HostParameterFields();
+        if (withAttachments) fields.push_back(HostAttachmentsField());
         platform::Dataset ds;
-        ds.Create(HostParameterFields());
+        ds.Create(fields);
         for (const auto& r : records) {
             ds.Append();
             ds.FieldByName("iEfbId").SetInteger(r.id);
@@ -107,6 +130,7 @@ public:
             ds.FieldByName("EsitoRisposta").SetString("precedente");
             ds.FieldByName("DataInvio").SetDateTime(45000);
             ds.FieldByName("Note").SetString("nota dell'host " + std::to_string(r.id));
+            if (withAttachments) ds.FieldByName("Allegati").SetBytes(HostAttachments(r.id));
             ds.Post();
         }
         ds.SaveToFile(ParametersPath(), platform::PacketFormat::Binary);

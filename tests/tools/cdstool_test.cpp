@@ -31,20 +31,30 @@ TEST(Cdstool, DumpsFieldsThenOneLinePerRecord) {
     EXPECT_NE(r.out.find("ErroriRisposta= |"), std::string::npos) << "empty is not null";
 }
 
+// A nested table's fields and parameters are indented under it, its rows
+// under their record; the binary copy dumps the same.
 TEST(Cdstool, NestedPacketsAreIndented) {
     test_support::TempDir dir;
     const std::string path = dir.Write(
         "annidato.xml",
         "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"ID\" fieldtype=\"i4\"/>"
         "<FIELD attrname=\"RIGHE\" fieldtype=\"nested\"><FIELDS><FIELD attrname=\"V\" fieldtype=\"string\" "
-        "WIDTH=\"3\"/></FIELDS></FIELD></FIELDS></METADATA><ROWDATA><ROW ID=\"1\"><RIGHE><ROWRIGHE V=\"a\"/>"
-        "<ROWRIGHE V=\"b\"/></RIGHE></ROW></ROWDATA></DATAPACKET>");
+        "WIDTH=\"3\"><PARAM Name=\"SERVER_CALC\" Value=\"TRUE\" Type=\"boolean\" Roundtrip=\"True\"/></FIELD></FIELDS><PARAMS LCID=\"1040\"/></FIELD>"
+        "</FIELDS></METADATA><ROWDATA>"
+        "<ROW ID=\"1\"><RIGHE><ROWRIGHE V=\"a\"/><ROWRIGHE V=\"b\"/></RIGHE></ROW></ROWDATA></DATAPACKET>");
     const auto r = Cdstool({"dump", path});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("  2. RIGHE nested\n      1. V string dimensione=3\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  2. RIGHE nested\n      1. V string dimensione=3 SERVER_CALC=TRUE\n"
+                         "      Parametri: LCID=1040\n"),
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("  [1] ID=1 | RIGHE=<tabella>\n      RIGHE (2 record):\n      [1] V=a\n      [2] V=b\n"),
               std::string::npos)
         << r.out;
+    ASSERT_EQ(Cdstool({"convert", path, dir.File("annidato.cds"), "--to", "binary"}).exitCode, 0);
+    const auto binary = Cdstool({"dump", dir.File("annidato.cds")});
+    ASSERT_EQ(binary.exitCode, 0) << binary.err;
+    EXPECT_EQ(binary.out.substr(binary.out.find("Campi")), r.out.substr(r.out.find("Campi")));
 }
 
 TEST(Cdstool, BcdShowsItsScaleAndStructuredFieldsTheirChildren) {

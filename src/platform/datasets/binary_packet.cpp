@@ -1,18 +1,21 @@
 // The binary form of a data packet, as the files the client-dataset component
-// writes show it. Where the component leaves a choice to its writer, this
-// one writes:
-//   - Nested tables: each value is a whole binary packet (4-byte length
-//     prefix); the field property "FIELDDEFS" holds a packet without records
-//     that carries the nested fields even when every value is null.
+// writes show it. A nested table is a descriptor (type word 0x050E, size =
+// its number of fields) followed inline by its fields' descriptors and its
+// own properties; the header counts every descriptor of every level. Its
+// value in a record is a row count followed by whole records of its level.
+// Where the component leaves a choice to its writer, this one writes:
 //   - Strings are cut to their WIDTH; a string field without a width gets the
 //     length of its longest value.
 //   - An empty, non-null text as the component stores it: one NUL character.
+//   - A name longer than a descriptor holds: cut there, and whole in the
+//     FIELDNAME property, after the field's other properties.
 #include "platform/datasets/binary_packet.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/text/datetime.h"
 #include "platform/text/encoding.h"
@@ -42,6 +45,7 @@ enum : uint16_t {
     kTypeUnicode = 10,
     kTypeBytes = 11,
     kTypeNested = 14,
+    kTypeNestedWord = 0x050E,  // whole word: a nested table as the component writes it
     kTypeSqlTimestamp = 17,
     kTypeFmtBcd = 18,
     kTypeAdt = 0x10C,  // whole word: a structured field
@@ -50,7 +54,6 @@ enum : uint16_t {
 };
 
 enum : uint16_t { kAttrHidden = 1, kAttrReadOnly = 2, kAttrRequired = 4, kAttrLink = 8 };
-enum : uint8_t { kStatusOriginal = 1, kStatusDeleted = 2 };
 enum : unsigned { kBitsValue = 0, kBitsNull = 1, kBitsUnchanged = 2 };
 
 // A BCD value: precision, sign and places, then up to 64 digits two per byte.
@@ -62,14 +65,8 @@ constexpr int kBcdDefaultWidth = 32;
 constexpr int kBcdWideSlot = 18;
 constexpr size_t kSqlTimestampSize = 16;
 constexpr int kMaxNestingDepth = 16;
-
-// The field definitions of a nested table travel as a packet without records
-// in this field property, so that they are known even when every value is null.
-constexpr const char* kNestedDefsProperty = "FIELDDEFS";
-// Packet properties that describe the change log: a loaded packet keeps its
-// current view only, so they are read and not kept.
-constexpr const char* kChangeLogProperty = "CHANGE_LOG";
-constexpr const char* kDeltaProperty = "DATASET_DELTA";
+// The most bytes of a name a field descriptor holds.
+constexpr size_t kDescriptorNameBytes = 31;
 
 int BcdSizeForWidth(int width) { return 2 + (width + 1) / 2; }
 
@@ -254,11 +251,25 @@ struct BinaryField {
     bool varying = false;
     uint16_t size = 0;
     uint16_t slot = 0;  // bytes a fixed-size value takes (BCD: may exceed `size`)
+    std::vector<BinaryField> children;  // a nested table's fields
 };
 
 bool IsBcdStorage(const BinaryField& storage) { return storage.type == kTypeBcd || storage.type == kTypeFmtBcd; }
 
-std::unique_ptr<DatasetTable> ReadPacket(std::string_view bytes, const std::string& name, int depth);
+// Gives every BCD field of every level the slot found in real files; false
+// when no field had a narrower one.
+bool WidenBcdSlots(std::vector<BinaryField>& storage, std::vector<FieldDef>& defs) {
+    bool widened = false;
+    for (size_t f = 0; f < storage.size(); ++f) {
+        if (IsBcdStorage(storage[f]) && storage[f].size < kBcdWideSlot) {
+            storage[f].slot = kBcdWideSlot;
+            defs[f].binarySlot = kBcdWideSlot;
+            widened = true;
+        }
+        widened |= WidenBcdSlots(storage[f].children, defs[f].nested);
+    }
+    return widened;
+}
 
 // The decimal value of a BCD; false when a digit is not a decimal digit or
 // the precision exceeds the digits stored.
@@ -283,26 +294,24 @@ bool BcdToDouble(std::string_view b, double& out) {
     return true;
 }
 
-// The change log: for each record (from 1) the record it modifies, 0 for none.
-std::vector<uint32_t> OriginalsFromChangeLog(const PacketProperty& log, uint32_t recordCount) {
-    std::vector<uint32_t> originals(recordCount + 1, 0);
-    if (log.size != 4) return originals;
-    const size_t count = log.data.size() / 4;
-    for (size_t i = 0; i + 2 < count; i += 3) {
-        const uint64_t record = LittleEndian(std::string_view(log.data).substr(i * 4, 4));
-        const uint64_t original = LittleEndian(std::string_view(log.data).substr((i + 1) * 4, 4));
-        if (record >= 1 && record <= recordCount && original <= recordCount && original != record)
-            originals[record] = static_cast<uint32_t>(original);
-    }
-    return originals;
-}
-
 struct PacketReader {
     Reader& r;
-    const std::string& name;
-    int depth;
+    int descriptorsLeft = 0;  // of the header's field count, which counts every level's fields
 
-    FieldDef ReadFieldDescriptor(BinaryField& storage) {
+    // One level's fields: their names must be unique, their structured fields whole.
+    void CheckFields(const std::vector<FieldDef>& defs) {
+        try {
+            AdtParents(defs);
+        } catch (const DatasetError& e) {
+            r.Fail(e.what());
+        }
+        if (const FieldDef* twice = FindDuplicateName(defs))
+            r.Fail("il campo \"" + twice->name + "\" è definito due volte");
+    }
+
+    FieldDef ReadFieldDescriptor(BinaryField& storage, int depth) {
+        if (descriptorsLeft == 0) r.Fail("le tabelle annidate hanno più campi di quelli dell'intestazione");
+        --descriptorsLeft;
         FieldDef def;
         def.name = Cp1252ToUtf8(r.Bytes(r.U8("nome di campo"), "nome di campo"));
         storage.size = r.U16("descrizione di campo");
@@ -317,22 +326,27 @@ struct PacketReader {
         storage.type = type == kTypeAdt ? kTypeAdt : type & 0x3F;
         storage.varying = type & kFlagVarying;
         storage.slot = storage.size;
-        const std::string field = "il campo \"" + def.name + "\"";
-        if (type & kFlagArray) r.Fail(field + " è un vettore, tipo non gestito");
         int width = -1;
-        std::string nestedDefs;
         for (uint16_t i = 0; i < propertyCount; ++i) {
             PacketProperty p = ReadProperty(r);
-            if (SameTextAscii(p.name, "WIDTH")) width = PropertyInt(p);
-            else if (SameTextAscii(p.name, "DECIMALS")) def.decimals = PropertyInt(p);
-            else if (SameTextAscii(p.name, "SUBTYPE")) def.blobSubtype = PropertyText(p);
-            else if (SameTextAscii(p.name, kNestedDefsProperty)) nestedDefs = std::move(p.data);
-            else def.otherProperties.push_back(std::move(p));
+            if (SameTextAscii(p.name, "WIDTH")) {
+                width = PropertyInt(p);
+            } else if (SameTextAscii(p.name, "DECIMALS")) {
+                def.decimals = PropertyInt(p);
+            } else if (SameTextAscii(p.name, "SUBTYPE")) {
+                def.blobSubtype = PropertyText(p);
+            } else {
+                // The whole name when the descriptor holds it cut; the
+                // property stays in its place for the rewrite.
+                if (IsFieldNameProperty(p) && !PropertyText(p).empty()) def.name = Cp1252ToUtf8(PropertyText(p));
+                def.otherProperties.push_back(std::move(p));
+            }
         }
+        const std::string field = "il campo \"" + def.name + "\"";
+        if (type & kFlagArray) r.Fail(field + " è un vettore, tipo non gestito");
         const uint16_t size = storage.size;
         auto badSize = [&] { r.Fail(field + " ha una dimensione non valida (" + std::to_string(size) + ")"); };
-        if (storage.varying && storage.type != kTypeString && storage.type != kTypeUnicode &&
-            storage.type != kTypeBytes && storage.type != kTypeNested)
+        if (storage.varying && storage.type != kTypeString && storage.type != kTypeUnicode && storage.type != kTypeBytes)
             r.Fail(field + " ha un tipo sconosciuto (" + std::to_string(type) + ")");
         if (storage.varying && size != 1 && size != 2 && size != 4) badSize();
         switch (storage.type) {
@@ -399,12 +413,8 @@ struct PacketReader {
                 def.size = std::max(width, 0);
                 break;
             case kTypeNested:
-                if (!storage.varying) badSize();
                 def.type = FieldType::Nested;
-                if (!nestedDefs.empty()) {
-                    if (depth >= kMaxNestingDepth) r.Fail("troppi livelli di tabelle annidate");
-                    def.nested = ReadPacket(nestedDefs, name, depth + 1)->fields;
-                }
+                ReadNestedDescriptors(def, storage, depth);
                 break;
             case kTypeAdt:
                 def.type = FieldType::Adt;
@@ -414,6 +424,22 @@ struct PacketReader {
                 r.Fail(field + " ha un tipo sconosciuto (" + std::to_string(type) + ")");
         }
         return def;
+    }
+
+    // A nested table's fields follow its descriptor, then its own properties.
+    void ReadNestedDescriptors(FieldDef& def, BinaryField& storage, int depth) {
+        if (depth >= kMaxNestingDepth) r.Fail("troppi livelli di tabelle annidate");
+        if (storage.size > descriptorsLeft)
+            r.Fail("la tabella annidata \"" + def.name + "\" dichiara " + std::to_string(storage.size) +
+                   " campi, più di quelli dell'intestazione");
+        storage.children.resize(storage.size);
+        for (BinaryField& child : storage.children) def.nested.push_back(ReadFieldDescriptor(child, depth + 1));
+        CheckFields(def.nested);
+        const uint16_t count = r.U16("proprietà della tabella annidata");
+        for (uint16_t i = 0; i < count; ++i) {
+            PacketProperty p = ReadProperty(r);
+            if (!DescribesChangeLog(p.name)) def.nestedParams.push_back(std::move(p));
+        }
     }
 
     [[noreturn]] void BadValue(const FieldDef& def, const std::string& value) {
@@ -439,16 +465,6 @@ struct PacketReader {
                                   SameTextAscii(def.blobSubtype, "WideText") ? Utf16LeToUtf8(bytes)
                                                                               : DecodeUtf8OrCp1252(bytes));
                     break;
-                case FieldType::Nested: {
-                    if (depth >= kMaxNestingDepth) r.Fail("troppi livelli di tabelle annidate");
-                    auto nested = ReadPacket(bytes, name, depth + 1);
-                    // Without definitions in the descriptor the first value gives them.
-                    if (def.nested.empty()) table.fields[f].nested = nested->fields;
-                    if (!SameLayout(nested->fields, def.nested))
-                        r.Fail("la tabella annidata del campo \"" + def.name + "\" non corrisponde alla sua definizione");
-                    table.SetNested(table.Row(row), f, std::move(nested));
-                    break;
-                }
                 default: table.SetText(cells, f, bytes); break;
             }
             return;
@@ -533,30 +549,50 @@ struct PacketReader {
         }
     }
 
-    // Reads the records that follow the header. Returns false when they do
-    // not end exactly at the end of the data (values would be shifted).
-    bool ReadRecords(DatasetTable& table, const std::vector<BinaryField>& storage, int32_t recordCount,
-                     std::vector<uint8_t>& status, std::vector<bool>& unchanged) {
-        const int fieldCount = table.FieldCount();
+    // Reads `count` records of one level: the packet's, or the rows a nested
+    // value holds. Values flagged "not changed" are resolved along the change
+    // log, then rows that are not part of the current view are dropped.
+    std::unique_ptr<DatasetTable> ReadRecords(const std::vector<FieldDef>& defs, const std::vector<BinaryField>& storage,
+                                              int64_t count, const PacketProperty* changeLog) {
+        auto table = std::make_unique<DatasetTable>(defs);
+        const int fieldCount = table->FieldCount();
         const size_t bitBytes = (static_cast<size_t>(fieldCount) + 3) / 4;
-        table.ReserveRows(std::min<uint64_t>(static_cast<uint64_t>(recordCount), r.Left() / (1 + bitBytes)));
-        for (int32_t i = 0; i < recordCount; ++i) {
+        table->ReserveRows(std::min<uint64_t>(static_cast<uint64_t>(count), r.Left() / (1 + bitBytes)));
+        std::vector<uint8_t> status;
+        std::vector<bool> unchanged;
+        auto markUnchanged = [&](uint32_t row, int f) {
+            const size_t at = static_cast<size_t>(row) * fieldCount + f;
+            if (unchanged.size() <= at) unchanged.resize(static_cast<size_t>(row + 1) * fieldCount);
+            unchanged[at] = true;
+        };
+        for (int64_t i = 0; i < count; ++i) {
             status.push_back(r.U8("stato del record"));
             const std::string_view bits = r.Bytes(bitBytes, "record");
-            const uint32_t row = table.AddRow();
+            const uint32_t row = table->AddRow();
             for (int f = 0; f < fieldCount; ++f) {
                 const unsigned code = (static_cast<unsigned char>(bits[f / 4]) >> (2 * (f % 4))) & 3u;
                 if (storage[f].type == kTypeAdt) continue;  // no value of its own, whatever its bits
-                if (code == kBitsValue) {
-                    ReadValue(table, row, f, storage[f]);
-                } else if (code == kBitsUnchanged) {
-                    const size_t at = static_cast<size_t>(row) * fieldCount + f;
-                    if (unchanged.size() <= at) unchanged.resize(static_cast<size_t>(row + 1) * fieldCount);
-                    unchanged[at] = true;
+                if (code == kBitsUnchanged) {
+                    markUnchanged(row, f);
+                } else if (code == kBitsValue && storage[f].type == kTypeNested) {
+                    const int32_t rows = r.I32(table->fields[f].name.c_str());
+                    if (rows < 0) r.Fail("la tabella annidata \"" + table->fields[f].name + "\" ha un numero di righe negativo");
+                    // A modified record whose nested table holds no rows keeps
+                    // its original's, as an empty element says in the XML form.
+                    if (rows == 0 && (status.back() & kRowModified)) markUnchanged(row, f);
+                    table->SetNested(table->Row(row), f,
+                                     ReadRecords(table->fields[f].nested, storage[f].children, rows, nullptr));
+                } else if (code == kBitsValue) {
+                    ReadValue(*table, row, f, storage[f]);
                 }
             }
         }
-        return r.Left() == 0;
+        ResolveUnchanged(*table, OriginalsOf(changeLog, status), unchanged);
+        std::vector<uint32_t> kept;
+        for (uint32_t row = 0; row < status.size(); ++row)
+            if (!(status[row] & (kRowOriginal | kRowDeleted))) kept.push_back(row);
+        if (kept.size() != status.size()) return table->Copy(kept);
+        return table;
     }
 
     std::unique_ptr<DatasetTable> Read() {
@@ -571,22 +607,20 @@ struct PacketReader {
         if (recordCount < 0) r.Fail("numero di record negativo");
 
         std::vector<FieldDef> defs;
-        std::vector<BinaryField> storage(fieldCount);
-        for (uint16_t i = 0; i < fieldCount; ++i) defs.push_back(ReadFieldDescriptor(storage[i]));
-        try {
-            AdtParents(defs);
-        } catch (const DatasetError& e) {
-            r.Fail(e.what());
+        std::vector<BinaryField> storage;
+        descriptorsLeft = fieldCount;
+        while (descriptorsLeft > 0) {
+            storage.emplace_back();
+            defs.push_back(ReadFieldDescriptor(storage.back(), 0));
         }
-        if (const FieldDef* twice = FindDuplicateName(defs))
-            r.Fail("il campo \"" + twice->name + "\" è definito due volte");
+        CheckFields(defs);
         const uint16_t packetProperties = r.U16("proprietà del pacchetto");
         std::vector<PacketProperty> params;
-        PacketProperty changeLog;
+        std::optional<PacketProperty> changeLog;
         for (uint16_t i = 0; i < packetProperties; ++i) {
             PacketProperty p = ReadProperty(r);
-            if (SameTextAscii(p.name, kChangeLogProperty)) changeLog = std::move(p);
-            else if (!SameTextAscii(p.name, kDeltaProperty)) params.push_back(std::move(p));
+            if (SameTextAscii(p.name, "CHANGE_LOG")) changeLog = std::move(p);
+            else if (!DescribesChangeLog(p.name)) params.push_back(std::move(p));
         }
         // The header size says where the records begin; a writer that left
         // room after the properties is followed, one that got it wrong is not.
@@ -597,28 +631,14 @@ struct PacketReader {
         // declared sizes do not fit, the slot found in real files is tried.
         const size_t recordsAt = r.Pos();
         std::unique_ptr<DatasetTable> table;
-        std::vector<uint8_t> status;
-        std::vector<bool> unchanged;
         std::string firstError;  // the first reading's error, whole
         std::string firstDetail;
         for (int attempt = 0; attempt < 2 && !table; ++attempt) {
-            if (attempt == 1) {
-                bool widened = false;
-                for (size_t f = 0; f < storage.size(); ++f) {
-                    if (IsBcdStorage(storage[f]) && storage[f].size < kBcdWideSlot) {
-                        storage[f].slot = kBcdWideSlot;
-                        defs[f].binarySlot = kBcdWideSlot;
-                        widened = true;
-                    }
-                }
-                if (!widened) break;
-            }
+            if (attempt == 1 && !WidenBcdSlots(storage, defs)) break;
             r.Seek(recordsAt);
-            status.clear();
-            unchanged.clear();
-            auto candidate = std::make_unique<DatasetTable>(defs);
             try {
-                if (ReadRecords(*candidate, storage, recordCount, status, unchanged)) table = std::move(candidate);
+                auto candidate = ReadRecords(defs, storage, recordCount, changeLog ? &*changeLog : nullptr);
+                if (r.Left() == 0) table = std::move(candidate);
                 else if (firstError.empty() && firstDetail.empty())
                     firstDetail = "i record non finiscono alla fine dei dati (" + std::to_string(r.Left()) + " byte in più)";
             } catch (const DatasetError& e) {
@@ -630,24 +650,18 @@ struct PacketReader {
             r.Fail(firstDetail);
         }
         table->params = std::move(params);
-        ResolveUnchanged(*table, changeLog, unchanged);
-
-        std::vector<uint32_t> kept;
-        for (uint32_t row = 0; row < status.size(); ++row)
-            if (!(status[row] & (kStatusOriginal | kStatusDeleted))) kept.push_back(row);
-        if (kept.size() != status.size()) return table->Copy(kept);
         return table;
     }
 
-    // A field flagged "not changed" takes its value from the record the
-    // change log names as the record's original, following the chain of
-    // originals until one holds a value (or a null). Without an original,
-    // as in an inserted record, the field is null.
-    static void ResolveUnchanged(DatasetTable& table, const PacketProperty& changeLog, const std::vector<bool>& unchanged) {
+    // A field flagged "not changed" takes its value from the record's
+    // original (see OriginalsOf), following the chain of originals until one
+    // holds a value (or a null). Without an original, as in an inserted
+    // record, the field is null.
+    static void ResolveUnchanged(DatasetTable& table, const std::vector<uint32_t>& originals,
+                                 const std::vector<bool>& unchanged) {
         if (unchanged.empty()) return;
         const uint32_t rows = table.RowCount();
         const int fieldCount = table.FieldCount();
-        const std::vector<uint32_t> originals = OriginalsFromChangeLog(changeLog, rows);
         auto isUnchanged = [&](uint32_t row, int f) {
             const size_t at = static_cast<size_t>(row) * fieldCount + f;
             return at < unchanged.size() && unchanged[at];
@@ -666,9 +680,9 @@ struct PacketReader {
     }
 };
 
-std::unique_ptr<DatasetTable> ReadPacket(std::string_view bytes, const std::string& name, int depth) {
+std::unique_ptr<DatasetTable> ReadPacket(std::string_view bytes, const std::string& name) {
     Reader reader(bytes, name);
-    PacketReader packet{reader, name, depth};
+    PacketReader packet{reader};
     return packet.Read();
 }
 
@@ -690,7 +704,7 @@ public:
     }
     void Bytes(std::string_view b) { out_.append(b); }
     void ShortName(std::string_view name) {
-        if (name.size() > 255) throw DatasetError("Nome di campo troppo lungo: \"" + std::string(name) + "\"");
+        if (name.size() > 255) throw DatasetError("Nome di proprietà troppo lungo: \"" + Cp1252ToUtf8(name.substr(0, 64)) + "...\"");
         U8(static_cast<uint8_t>(name.size()));
         Bytes(name);
     }
@@ -716,17 +730,15 @@ void WriteProperty(Writer& w, const PacketProperty& p) {
     w.Bytes(p.data);
 }
 
+void WriteProperties(Writer& w, const std::vector<PacketProperty>& props, const std::string& tooMany) {
+    if (props.size() > UINT16_MAX) throw DatasetError(tooMany);
+    w.U16(static_cast<uint16_t>(props.size()));
+    for (const PacketProperty& p : props) WriteProperty(w, p);
+}
+
 PacketProperty UIntProperty(std::string name, uint16_t value) {
     PacketProperty p{std::move(name), 2, kTypeUInt, {}};
     p.data = {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
-    return p;
-}
-
-// A text property as the component writes it: 2-byte length, NUL-terminated.
-PacketProperty TextProperty(std::string name, uint16_t type, std::string_view value) {
-    PacketProperty p{std::move(name), 2, static_cast<uint16_t>(type | kFlagVarying), std::string(value)};
-    if (type == kTypeString) p.data += '\0';
-    if (p.data.size() > UINT16_MAX) p.size = 4;
     return p;
 }
 
@@ -737,23 +749,37 @@ struct FieldLayout {
     bool varying = false;
     int width = 0;  // String/WideString: characters kept; Bcd: digits
     int slot = 0;   // Bcd: bytes each value takes
+    std::vector<FieldLayout> children{};  // a nested table's fields
 };
 
-// The longest text of a string field, in characters.
-size_t LongestText(const DatasetTable& table, int f, const std::vector<uint32_t>* rows) {
+// Rows of one level: the packet's (the rows asked for), or those of one
+// nested value (all of them).
+struct LevelRows {
+    const DatasetTable* table;
+    const std::vector<uint32_t>* rows;  // nullptr: every row
+
+    uint32_t Count() const { return rows ? static_cast<uint32_t>(rows->size()) : table->RowCount(); }
+    const uint64_t* Row(uint32_t i) const { return table->Row(rows ? (*rows)[i] : i); }
+};
+
+// The longest text of a string field over every value of its level, in characters.
+size_t LongestText(const std::vector<LevelRows>& level, int f) {
     size_t longest = 1;
-    const uint32_t count = rows ? static_cast<uint32_t>(rows->size()) : table.RowCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint64_t* row = table.Row(rows ? (*rows)[i] : i);
-        if (table.IsNull(row, f)) continue;
-        size_t chars = 0;
-        for (char c : DatasetTable::Text(row, f)) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        longest = std::max(longest, chars);
+    for (const LevelRows& rows : level) {
+        for (uint32_t i = 0; i < rows.Count(); ++i) {
+            const uint64_t* row = rows.Row(i);
+            if (rows.table->IsNull(row, f)) continue;
+            size_t chars = 0;
+            for (char c : DatasetTable::Text(row, f)) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            longest = std::max(longest, chars);
+        }
     }
     return longest;
 }
 
-FieldLayout LayoutOf(const FieldDef& def, const DatasetTable& table, int f, const std::vector<uint32_t>* rows) {
+std::vector<FieldLayout> LayoutsOf(const std::vector<FieldDef>& defs, const std::vector<LevelRows>& level);
+
+FieldLayout LayoutOf(const FieldDef& def, const std::vector<LevelRows>& level, int f) {
     FieldLayout l;
     switch (def.type) {
         case FieldType::Int8: l = {kTypeInt, 1}; break;
@@ -784,14 +810,23 @@ FieldLayout LayoutOf(const FieldDef& def, const DatasetTable& table, int f, cons
             break;
         case FieldType::Memo:
         case FieldType::Blob: l = {kTypeBytes, 4, true}; break;
-        case FieldType::Nested: l = {kTypeNested, 4, true}; break;
+        case FieldType::Nested: {
+            if (def.nested.size() > UINT16_MAX) throw DatasetError("Troppi campi nella tabella annidata \"" + def.name + "\"");
+            l = {kTypeNestedWord, static_cast<uint16_t>(def.nested.size())};
+            std::vector<LevelRows> values;
+            for (const LevelRows& rows : level)
+                for (uint32_t i = 0; i < rows.Count(); ++i)
+                    if (!rows.table->IsNull(rows.Row(i), f)) values.push_back({&rows.table->Nested(rows.Row(i), f), nullptr});
+            l.children = LayoutsOf(def.nested, values);
+            break;
+        }
         case FieldType::Adt: l = {kTypeAdt, static_cast<uint16_t>(std::max(def.size, 0))}; break;
         case FieldType::String:
         case FieldType::WideString: {
             l.type = def.type == FieldType::String ? kTypeString : kTypeUnicode;
             l.varying = true;
             // No declared width: the longest value decides it.
-            l.width = def.size > 0 ? def.size : static_cast<int>(std::min<size_t>(LongestText(table, f, rows), 32767));
+            l.width = def.size > 0 ? def.size : static_cast<int>(std::min<size_t>(LongestText(level, f), 32767));
             l.width = std::min(l.width, 32767);
             // WIDTH counts bytes; the length prefix takes 2 bytes from 255 up.
             const size_t widthBytes = static_cast<size_t>(l.width) * (l.type == kTypeUnicode ? 2 : 1);
@@ -803,23 +838,37 @@ FieldLayout LayoutOf(const FieldDef& def, const DatasetTable& table, int f, cons
     return l;
 }
 
-void WriteTable(const DatasetTable& table, const std::vector<uint32_t>* rows, std::string& out);
+std::vector<FieldLayout> LayoutsOf(const std::vector<FieldDef>& defs, const std::vector<LevelRows>& level) {
+    std::vector<FieldLayout> layouts;
+    layouts.reserve(defs.size());
+    for (size_t f = 0; f < defs.size(); ++f) layouts.push_back(LayoutOf(defs[f], level, static_cast<int>(f)));
+    return layouts;
+}
 
-std::string DefsPacket(const std::vector<FieldDef>& fields) {
-    DatasetTable empty(fields);
-    std::string out;
-    WriteTable(empty, nullptr, out);
-    return out;
+// The header counts the descriptors of every level; its version word is 2
+// with any field of type 17, 18, a structured field or a nested table.
+void CountDescriptors(const std::vector<FieldLayout>& layouts, size_t& count, bool& extended) {
+    for (const FieldLayout& l : layouts) {
+        ++count;
+        extended |= l.type == kTypeSqlTimestamp || l.type == kTypeFmtBcd || l.type == kTypeAdt || l.type == kTypeNestedWord;
+        CountDescriptors(l.children, count, extended);
+    }
+}
+
+PacketProperty FieldNameProperty(const std::string& name) {
+    if (name.size() >= UINT16_MAX) throw DatasetError("Nome di campo troppo lungo: \"" + Cp1252ToUtf8(name.substr(0, 64)) + "...\"");
+    return PacketProperty{kFieldNameProperty, static_cast<uint16_t>(name.size() + 1), 0x8000 | kTypeString, name + '\0'};
 }
 
 // The properties of a field: subtype, decimals and width as the component
-// orders them, then those kept from the file read.
-std::vector<PacketProperty> PropertiesOf(const FieldDef& def, const FieldLayout& l) {
+// orders them, then those kept from the file read. A name longer than a
+// descriptor holds travels whole in FIELDNAME. `name` is in the code page.
+std::vector<PacketProperty> PropertiesOf(const FieldDef& def, const FieldLayout& l, const std::string& name) {
     std::vector<PacketProperty> props;
     std::string subtype = def.blobSubtype;
     if (subtype.empty() && def.type == FieldType::Memo) subtype = "Text";
     if (!subtype.empty() && def.type != FieldType::Adt && def.type != FieldType::Nested)
-        props.push_back(TextProperty("SUBTYPE", kTypeString, subtype));
+        props.push_back(TextProperty("SUBTYPE", subtype));
     switch (def.type) {
         case FieldType::Bcd:
             props.push_back(UIntProperty("DECIMALS", static_cast<uint16_t>(std::clamp(def.decimals, 0, l.width))));
@@ -831,15 +880,39 @@ std::vector<PacketProperty> PropertiesOf(const FieldDef& def, const FieldLayout&
         case FieldType::Blob:
             if (def.size > 0) props.push_back(UIntProperty("WIDTH", static_cast<uint16_t>(std::min(def.size, 65535))));
             break;
-        case FieldType::Nested: {
-            PacketProperty defs{kNestedDefsProperty, 4, kTypeBytes | kFlagVarying, DefsPacket(def.nested)};
-            props.push_back(std::move(defs));
-            break;
-        }
         default: break;
     }
-    for (const PacketProperty& p : def.otherProperties) props.push_back(p);
+    bool nameWritten = false;
+    for (const PacketProperty& p : def.otherProperties) {
+        if (!IsFieldNameProperty(p)) {
+            props.push_back(p);
+        } else if (!nameWritten) {
+            // Kept as read while it holds the field's name.
+            props.push_back(PropertyText(p) == name ? p : FieldNameProperty(name));
+            nameWritten = true;
+        }
+    }
+    if (!nameWritten && name.size() > kDescriptorNameBytes) props.push_back(FieldNameProperty(name));
     return props;
+}
+
+void WriteDescriptors(Writer& w, const std::vector<FieldDef>& defs, const std::vector<FieldLayout>& layouts) {
+    for (size_t f = 0; f < defs.size(); ++f) {
+        const FieldDef& def = defs[f];
+        const FieldLayout& l = layouts[f];
+        const std::string name = Utf8ToCp1252(def.name);
+        w.ShortName(std::string_view(name).substr(0, kDescriptorNameBytes));
+        w.U16(l.size);
+        w.U16(static_cast<uint16_t>(l.type | (l.varying ? kFlagVarying : 0)));
+        w.U16(static_cast<uint16_t>((def.hidden ? kAttrHidden : 0) | (def.readOnly ? kAttrReadOnly : 0) |
+                                    (def.required ? kAttrRequired : 0) | (def.link ? kAttrLink : 0)));
+        const std::vector<PacketProperty> props = PropertiesOf(def, l, name);
+        WriteProperties(w, props, "Troppe proprietà per il campo \"" + def.name + "\"");
+        if (def.type == FieldType::Nested) {
+            WriteDescriptors(w, def.nested, l.children);
+            WriteProperties(w, def.nestedParams, "Troppi parametri per la tabella annidata \"" + def.name + "\"");
+        }
+    }
 }
 
 void WriteBcd(Writer& w, const FieldDef& def, const FieldLayout& l, double value) {
@@ -899,6 +972,8 @@ void WriteText(Writer& w, std::string_view bytes, const FieldLayout& l, std::str
     w.Bytes(bytes);
 }
 
+void WriteRecords(Writer& w, const LevelRows& level, const std::vector<FieldLayout>& layouts);
+
 void WriteValue(Writer& w, const DatasetTable& table, const uint64_t* row, int f, const FieldLayout& l) {
     const FieldDef& def = table.fields[f];
     switch (def.type) {
@@ -953,60 +1028,22 @@ void WriteValue(Writer& w, const DatasetTable& table, const uint64_t* row, int f
             break;
         }
         case FieldType::Nested: {
-            std::string packet;
-            WriteTable(table.Nested(row, f), nullptr, packet);
-            w.Unsigned(packet.size(), 4);
-            w.Bytes(packet);
+            const DatasetTable& nested = table.Nested(row, f);
+            w.I32(static_cast<int32_t>(nested.RowCount()));
+            WriteRecords(w, {&nested, nullptr}, l.children);
             break;
         }
         case FieldType::Adt: break;  // its children carry the values
     }
 }
 
-void WriteTable(const DatasetTable& table, const std::vector<uint32_t>* rows, std::string& out) {
-    if (table.FieldCount() > UINT16_MAX) throw DatasetError("Troppi campi per un pacchetto dati binario");
-    const uint32_t count = rows ? static_cast<uint32_t>(rows->size()) : table.RowCount();
-    std::vector<FieldLayout> layouts;
-    bool extended = false;
-    for (int f = 0; f < table.FieldCount(); ++f) {
-        layouts.push_back(LayoutOf(table.fields[f], table, f, rows));
-        const uint16_t type = layouts.back().type;
-        extended |= type == kTypeSqlTimestamp || type == kTypeFmtBcd || type == kTypeAdt;
-    }
-
-    Writer w(out);
-    const size_t start = w.Size();
-    w.Bytes(std::string_view(reinterpret_cast<const char*>(kBinaryPacketSignature), 4));
-    w.I32(extended ? kHeaderVersionExtended : kHeaderVersion);
-    w.I32(kHeaderSecond);
-    w.U16(static_cast<uint16_t>(table.FieldCount()));
-    w.I32(static_cast<int32_t>(count));
-    w.I32(kHeaderThird);
-    const size_t headerSizeAt = w.Size();
-    w.U16(0);
-
-    for (int f = 0; f < table.FieldCount(); ++f) {
-        const FieldDef& def = table.fields[f];
-        const FieldLayout& l = layouts[f];
-        w.ShortName(Utf8ToCp1252(def.name));
-        w.U16(l.size);
-        w.U16(static_cast<uint16_t>(l.type | (l.varying ? kFlagVarying : 0)));
-        w.U16(static_cast<uint16_t>((def.hidden ? kAttrHidden : 0) | (def.readOnly ? kAttrReadOnly : 0) |
-                                    (def.required ? kAttrRequired : 0) | (def.link ? kAttrLink : 0)));
-        const std::vector<PacketProperty> props = PropertiesOf(def, l);
-        w.U16(static_cast<uint16_t>(props.size()));
-        for (const PacketProperty& p : props) WriteProperty(w, p);
-    }
-    // The packet's parameters; no change log: every record is written as current.
-    w.U16(static_cast<uint16_t>(table.params.size()));
-    for (const PacketProperty& p : table.params) WriteProperty(w, p);
-    const size_t headerSize = w.Size() - start;
-    w.PatchU16(headerSizeAt, static_cast<uint16_t>(std::min<size_t>(headerSize, UINT16_MAX)));
-
+// Every record as current: status 0, then 2 bits per field of this level.
+void WriteRecords(Writer& w, const LevelRows& level, const std::vector<FieldLayout>& layouts) {
+    const DatasetTable& table = *level.table;
     const size_t bitBytes = (table.FieldCount() + 3) / 4;
     std::string bits;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint64_t* row = table.Row(rows ? (*rows)[i] : i);
+    for (uint32_t i = 0; i < level.Count(); ++i) {
+        const uint64_t* row = level.Row(i);
         w.U8(0);
         bits.assign(bitBytes, '\0');
         for (int f = 0; f < table.FieldCount(); ++f) {
@@ -1019,6 +1056,32 @@ void WriteTable(const DatasetTable& table, const std::vector<uint32_t>* rows, st
     }
 }
 
+void WriteTable(const DatasetTable& table, const std::vector<uint32_t>& rows, std::string& out) {
+    const LevelRows level{&table, &rows};
+    const std::vector<FieldLayout> layouts = LayoutsOf(table.fields, {level});
+    size_t descriptors = 0;
+    bool extended = false;
+    CountDescriptors(layouts, descriptors, extended);
+    if (descriptors > UINT16_MAX) throw DatasetError("Troppi campi per un pacchetto dati binario");
+
+    Writer w(out);
+    const size_t start = w.Size();
+    w.Bytes(std::string_view(reinterpret_cast<const char*>(kBinaryPacketSignature), 4));
+    w.I32(extended ? kHeaderVersionExtended : kHeaderVersion);
+    w.I32(kHeaderSecond);
+    w.U16(static_cast<uint16_t>(descriptors));
+    w.I32(static_cast<int32_t>(level.Count()));
+    w.I32(kHeaderThird);
+    const size_t headerSizeAt = w.Size();
+    w.U16(0);
+    WriteDescriptors(w, table.fields, layouts);
+    // The packet's parameters; no change log: every record is written as current.
+    WriteProperties(w, table.params, "Troppi parametri per un pacchetto dati binario");
+    const size_t headerSize = w.Size() - start;
+    w.PatchU16(headerSizeAt, static_cast<uint16_t>(std::min<size_t>(headerSize, UINT16_MAX)));
+    WriteRecords(w, level, layouts);
+}
+
 }  // namespace
 
 bool HasBinaryPacketSignature(std::string_view bytes) {
@@ -1026,11 +1089,11 @@ bool HasBinaryPacketSignature(std::string_view bytes) {
 }
 
 std::unique_ptr<DatasetTable> ReadBinaryPacket(std::string_view bytes, const std::string& name) {
-    return ReadPacket(bytes, name, 0);
+    return ReadPacket(bytes, name);
 }
 
 void WriteBinaryPacket(const DatasetTable& table, const std::vector<uint32_t>& rows, std::string& out) {
-    WriteTable(table, &rows, out);
+    WriteTable(table, rows, out);
 }
 
 }  // namespace platform

@@ -50,8 +50,9 @@ struct PacketProperty {
     std::string data;   // the elements (without their count), the varying bytes or the fixed bytes
 };
 
-// A property's value as text: integers in decimal, the elements of an array
-// separated by blanks, a text as it is. False for a kind text cannot carry.
+// A property's value as text: integers in decimal, booleans TRUE or FALSE,
+// a double as its shortest text, the elements of an array separated by
+// blanks, a text as it is. False for a kind text cannot carry.
 bool PropertyValueText(const PacketProperty& property, std::string& out);
 
 struct FieldDef {
@@ -70,8 +71,10 @@ struct FieldDef {
                                       // "fixedFMT" (Bcd), "SQLdateTime" (DateTime); "" otherwise
     int binarySize = 0;               // the binary descriptor's size as read (0: the writer's own choice)
     int binarySlot = 0;               // Bcd: bytes a value takes in a record when more than its size
-    std::vector<PacketProperty> otherProperties;  // binary properties with no meaning here, kept as read
+    std::vector<PacketProperty> otherProperties;  // properties with no meaning here, kept as read
+                                                  // (SERVER_CALC; FIELDNAME, the binary form's whole name)
     std::vector<FieldDef> nested;     // Nested: the child table's fields
+    std::vector<PacketProperty> nestedParams;  // Nested: the child table's own parameters
 
     static FieldDef Of(std::string name, FieldType type, int size = 0, int decimals = 0) {
         FieldDef d;

@@ -1,6 +1,7 @@
 #include "platform/datasets/dataset_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 #include <unordered_set>
@@ -90,7 +91,7 @@ const char* FieldTypeName(FieldType type) {
 
 bool PropertyValueText(const PacketProperty& p, std::string& out) {
     constexpr uint16_t kVarying = 0x40, kArray = 0x80;
-    constexpr uint16_t kSigned = 1, kUnsigned = 2, kBoolean = 3, kText = 9, kWideText = 10;
+    constexpr uint16_t kSigned = 1, kUnsigned = 2, kBoolean = 3, kFloat = 4, kText = 9, kWideText = 10;
     const uint16_t base = p.type & 0x3F;
     out.clear();
     if (p.type & kVarying) {
@@ -99,6 +100,14 @@ bool PropertyValueText(const PacketProperty& p, std::string& out) {
         text = text.substr(0, text.find('\0'));
         out = base == kText ? Cp1252ToUtf8(text) : std::string(text);
         return base == kText;
+    }
+    if (base == kFloat && !(p.type & kArray) && p.size == 8 && p.data.size() == 8) {
+        double value;
+        std::memcpy(&value, p.data.data(), sizeof value);
+        char buffer[32];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+        out.assign(buffer, end);
+        return ec == std::errc();
     }
     const bool integer = (base == kSigned || base == kUnsigned || base == kBoolean) &&
                          (p.size == 1 || p.size == 2 || p.size == 4 || p.size == 8);
@@ -110,7 +119,8 @@ bool PropertyValueText(const PacketProperty& p, std::string& out) {
         for (size_t b = p.size; b-- > 0;) u = (u << 8) | static_cast<unsigned char>(p.data[i * p.size + b]);
         if (base == kSigned && p.size < 8 && ((u >> (p.size * 8 - 1)) & 1)) u |= ~uint64_t{0} << (p.size * 8);
         if (!out.empty()) out += ' ';
-        out += base == kSigned ? std::to_string(static_cast<int64_t>(u)) : std::to_string(u);
+        if (base == kBoolean) out += u != 0 ? "TRUE" : "FALSE";
+        else out += base == kSigned ? std::to_string(static_cast<int64_t>(u)) : std::to_string(u);
     }
     return true;
 }
@@ -182,6 +192,45 @@ bool SameLayout(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b) 
         if (a[i].type == FieldType::Nested && !SameLayout(a[i].nested, b[i].nested)) return false;
     }
     return true;
+}
+
+bool IsFieldNameProperty(const PacketProperty& property) { return SameTextAscii(property.name, kFieldNameProperty); }
+
+PacketProperty TextProperty(std::string name, std::string_view text, uint16_t flags) {
+    constexpr uint16_t kTextVarying = 9 | 0x40;
+    std::string data = Utf8ToCp1252(text);
+    data += '\0';
+    return PacketProperty{std::move(name), static_cast<uint16_t>(data.size() > UINT16_MAX ? 4 : 2),
+                          static_cast<uint16_t>(kTextVarying | flags), std::move(data)};
+}
+
+bool DescribesChangeLog(std::string_view name) {
+    return SameTextAscii(name, "CHANGE_LOG") || SameTextAscii(name, "DATASET_DELTA");
+}
+
+std::vector<uint32_t> OriginalsOf(const PacketProperty* changeLog, const std::vector<uint8_t>& states) {
+    const uint32_t rows = static_cast<uint32_t>(states.size());
+    std::vector<uint32_t> originals(rows + 1, 0);
+    if (changeLog == nullptr) {
+        uint32_t lastOriginal = 0;
+        for (uint32_t row = 0; row < rows; ++row) {
+            if (states[row] & kRowModified) originals[row + 1] = lastOriginal;
+            if (states[row] & kRowOriginal) lastOriginal = row + 1;
+        }
+        return originals;
+    }
+    if (changeLog->size != 4) return originals;
+    auto element = [&](size_t i) {
+        uint32_t value = 0;
+        for (size_t b = 4; b-- > 0;) value = (value << 8) | static_cast<unsigned char>(changeLog->data[i * 4 + b]);
+        return value;
+    };
+    const size_t count = changeLog->data.size() / 4;
+    for (size_t i = 0; i + 2 < count; i += 3) {
+        const uint32_t record = element(i), original = element(i + 1);
+        if (record >= 1 && record <= rows && original <= rows && original != record) originals[record] = original;
+    }
+    return originals;
 }
 
 void DatasetTable::SetFields(std::vector<FieldDef> defs) {

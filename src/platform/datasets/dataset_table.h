@@ -64,6 +64,31 @@ std::vector<std::string> FullFieldNames(const std::vector<FieldDef>& fields);
 bool SameLayout(const std::vector<FieldDef>& a, const std::vector<FieldDef>& b);
 CellKind CellKindOf(FieldType type);
 
+// The field property of the binary form that holds a field's whole name
+// (its descriptor holds at most 31 bytes of it). The name travels as the
+// field's name everywhere else.
+constexpr const char* kFieldNameProperty = "FIELDNAME";
+bool IsFieldNameProperty(const PacketProperty& property);
+
+// A text property as the component stores one: in the code page,
+// NUL-terminated, after a 2-byte length (4 bytes for a longer one); `flags`
+// adds to its type (0x8000).
+PacketProperty TextProperty(std::string name, std::string_view text, uint16_t flags = 0);
+
+// Parameters that describe a packet's change log (CHANGE_LOG, DATASET_DELTA):
+// a loaded packet holds its current view only, so they are read, not kept.
+bool DescribesChangeLog(std::string_view name);
+
+// Row states of a packet saved with its change log: the binary record's
+// status byte, the XML row's RowState.
+enum RowStateBits : uint8_t { kRowOriginal = 1, kRowDeleted = 2, kRowInserted = 4, kRowModified = 8 };
+
+// For each row, counted from 1, the row it modifies (0 for none): as the
+// change log's triplets (record, original, state) say, or, without a log, for
+// a modified row the superseded row nearest before it. `states` holds every
+// row's state.
+std::vector<uint32_t> OriginalsOf(const PacketProperty* changeLog, const std::vector<uint8_t>& states);
+
 
 struct DatasetTable {
     std::vector<FieldDef> fields;

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +28,19 @@ constexpr int kMaxNestingDepth = 16;
 }
 
 bool SameName(const char* a, const char* b) { return SameTextAscii(a, b); }
+
+// Element and attribute names are matched without regard to case: writers differ.
+template <typename Visit>
+void ForEachChildNamed(pugi::xml_node parent, const char* name, Visit visit) {
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && SameName(child.name(), name)) visit(child);
+}
+
+const char* AttributeValue(pugi::xml_node node, const char* name) {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        if (SameName(a.name(), name)) return a.value();
+    return "";
+}
 
 // ---- Encoding -------------------------------------------------------------
 
@@ -101,6 +115,12 @@ pugi::xml_node ChildNamed(pugi::xml_node parent, const char* name) {
     return {};
 }
 
+bool HasElementChild(pugi::xml_node parent) {
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element) return true;
+    return false;
+}
+
 // The names under which a table's fields appear in the rows: the attrname of
 // each FIELD ("Parent.Child" for the child of a structured field), and the
 // same for the fields of each nested table.
@@ -111,6 +131,8 @@ struct XmlNames {
 
 void ParseFields(pugi::xml_node fieldsNode, const std::string& name, int depth, const std::string& prefix,
                  std::vector<FieldDef>& fields, XmlNames& names);
+PacketProperty PropertyFromParamElement(pugi::xml_node param);
+void ReadParams(pugi::xml_node node, std::vector<PacketProperty>& params, std::optional<PacketProperty>* changeLog);
 
 void ParseField(pugi::xml_node node, const std::string& name, int depth, const std::string& prefix,
                 std::vector<FieldDef>& fields, XmlNames& names) {
@@ -131,6 +153,7 @@ void ParseField(pugi::xml_node node, const std::string& name, int depth, const s
         else if (SameName(n, "hidden")) def.hidden = SameName(a.value(), "true");
         else if (SameName(n, "linkfield")) def.link = SameName(a.value(), "true");
     }
+    ForEachChildNamed(node, "PARAM", [&](pugi::xml_node param) { def.otherProperties.push_back(PropertyFromParamElement(param)); });
     // `fieldname` is the real name; `attrname` its spelling in the rows.
     if (def.name.empty()) def.name = attrName;
     if (attrName.empty()) attrName = def.name;
@@ -165,6 +188,7 @@ void ParseField(pugi::xml_node node, const std::string& name, int depth, const s
         ParseFields(ChildNamed(node, "FIELDS"), name, depth + 1, "", def.nested, nestedNames);
         if (const FieldDef* twice = FindDuplicateName(def.nested))
             Fail(name, "il campo \"" + twice->name + "\" è definito due volte");
+        ReadParams(ChildNamed(node, "PARAMS"), def.nestedParams, nullptr);
     }
     if (def.type != FieldType::Adt) {
         fields.push_back(std::move(def));
@@ -188,56 +212,6 @@ void ParseFields(pugi::xml_node fieldsNode, const std::string& name, int depth, 
     for (pugi::xml_node f = fieldsNode.first_child(); f; f = f.next_sibling()) {
         if (f.type() == pugi::node_element && SameName(f.name(), "FIELD")) ParseField(f, name, depth, prefix, fields, names);
     }
-}
-
-// ---- Parameters --------------------------------------------------------------
-
-// How the binary form stores the parameters the component writes; any other
-// parameter is kept as text.
-struct ParamType {
-    const char* name;
-    uint16_t size;
-    uint16_t type;
-};
-constexpr ParamType kParamTypes[] = {
-    {"LCID", 4, 1},          {"AUTOINCVALUE", 4, 1},   {"DEFAULT_ORDER", 2, 0x82},
-    {"PRIMARY_KEY", 2, 0x82}, {"CHANGE_LOG", 4, 0x82}, {"DATASET_DELTA", 4, 1},
-};
-constexpr uint16_t kParamArray = 0x80;
-constexpr uint16_t kParamVarying = 0x40;
-
-uint64_t LittleEndianAt(std::string_view data, size_t at, size_t size) {
-    uint64_t value = 0;
-    for (size_t i = size; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(data[at + i]);
-    return value;
-}
-
-PacketProperty ParamFromText(const char* name, std::string_view text) {
-    for (const ParamType& t : kParamTypes) {
-        if (!SameName(name, t.name)) continue;
-        PacketProperty p{t.name, t.size, t.type, {}};
-        size_t pos = 0;
-        bool any = false;
-        while (pos < text.size()) {
-            while (pos < text.size() && static_cast<unsigned char>(text[pos]) <= ' ') ++pos;
-            size_t end = pos;
-            while (end < text.size() && static_cast<unsigned char>(text[end]) > ' ') ++end;
-            if (end == pos) break;
-            int64_t value = 0;
-            auto [ptr, ec] = std::from_chars(text.data() + pos, text.data() + end, value);
-            if (ec != std::errc() || ptr != text.data() + end) break;
-            if (any && !(t.type & kParamArray)) break;
-            for (uint16_t i = 0; i < t.size; ++i) p.data += static_cast<char>((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF);
-            any = true;
-            pos = end;
-        }
-        if (pos >= text.size() && (any || (t.type & kParamArray))) return p;
-        break;  // not numbers: kept as text
-    }
-    std::string data = Utf8ToCp1252(text);
-    data += '\0';
-    return PacketProperty{name, static_cast<uint16_t>(data.size() > 65535 ? 4 : 2), static_cast<uint16_t>(9 | kParamVarying),
-                          std::move(data)};
 }
 
 // ---- Values ----------------------------------------------------------------
@@ -346,6 +320,119 @@ bool ParseBoolean(std::string_view s, int64_t& out) {
     return true;
 }
 
+// ---- Parameters --------------------------------------------------------------
+
+// How the binary form stores the parameters the component writes as
+// attributes of PARAMS; any other is kept as text.
+struct ParamType {
+    const char* name;
+    uint16_t size;
+    uint16_t type;
+};
+constexpr ParamType kParamTypes[] = {
+    {"LCID", 4, 1},          {"AUTOINCVALUE", 4, 1},   {"DEFAULT_ORDER", 2, 0x82},
+    {"PRIMARY_KEY", 2, 0x82}, {"CHANGE_LOG", 4, 0x82}, {"DATASET_DELTA", 4, 1},
+};
+constexpr uint16_t kParamArray = 0x80;
+constexpr uint16_t kParamVarying = 0x40;
+constexpr uint16_t kParamRoundtrip = 0x8000;
+enum : uint16_t { kParamSigned = 1, kParamUnsigned = 2, kParamBoolean = 3, kParamFloat = 4, kParamText = 9, kParamBytes = 11 };
+
+// Properties that attributes cannot carry with their type (those of fields,
+// those flagged 0x8000, numbers the table above does not know) travel as
+// elements, as the component writes them:
+//   <PARAM Name="SERVER_CALC" Value="TRUE" Type="boolean" Roundtrip="True"/>
+// Type is the value's type ("i4", "ui2", "boolean", "r8", "string"); without
+// it the value is bytes in base64. Roundtrip stands for the 0x8000 flag.
+struct ParamElementType {
+    const char* name;
+    uint16_t type;
+    uint16_t size;
+};
+constexpr ParamElementType kParamElementTypes[] = {
+    {"i1", kParamSigned, 1},   {"i2", kParamSigned, 2},   {"i4", kParamSigned, 4},    {"i8", kParamSigned, 8},
+    {"ui1", kParamUnsigned, 1}, {"ui2", kParamUnsigned, 2}, {"ui4", kParamUnsigned, 4}, {"boolean", kParamBoolean, 2},
+    {"r8", kParamFloat, 8},
+};
+
+PacketProperty ParamFromText(const char* name, std::string_view text) {
+    for (const ParamType& t : kParamTypes) {
+        if (!SameName(name, t.name)) continue;
+        PacketProperty p{t.name, t.size, t.type, {}};
+        size_t pos = 0;
+        bool any = false;
+        while (pos < text.size()) {
+            while (pos < text.size() && static_cast<unsigned char>(text[pos]) <= ' ') ++pos;
+            size_t end = pos;
+            while (end < text.size() && static_cast<unsigned char>(text[end]) > ' ') ++end;
+            if (end == pos) break;
+            int64_t value = 0;
+            auto [ptr, ec] = std::from_chars(text.data() + pos, text.data() + end, value);
+            if (ec != std::errc() || ptr != text.data() + end) break;
+            if (any && !(t.type & kParamArray)) break;
+            for (uint16_t i = 0; i < t.size; ++i) p.data += static_cast<char>((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF);
+            any = true;
+            pos = end;
+        }
+        if (pos >= text.size() && (any || (t.type & kParamArray))) return p;
+        break;  // not numbers: kept as text
+    }
+    return TextProperty(name, text);
+}
+
+// A PARAM element's property; a value its Type does not describe is kept as text.
+PacketProperty PropertyFromParamElement(pugi::xml_node param) {
+    const std::string name = AttributeValue(param, "Name");
+    const std::string_view value = AttributeValue(param, "Value");
+    const std::string_view type = AttributeValue(param, "Type");
+    const uint16_t flags = SameName(AttributeValue(param, "Roundtrip"), "True") ? kParamRoundtrip : 0;
+    if (type.empty()) {
+        std::string bytes;
+        if (!TryBase64Decode(value, bytes)) bytes = value;
+        return PacketProperty{name, static_cast<uint16_t>(bytes.size() > 65535 ? 4 : 2),
+                              static_cast<uint16_t>(kParamBytes | kParamVarying | flags), std::move(bytes)};
+    }
+    for (const ParamElementType& t : kParamElementTypes) {
+        if (!SameTextAscii(type, t.name)) continue;
+        uint64_t bits = 0;
+        int64_t integer = 0;
+        double real = 0;
+        bool ok = false;
+        if (t.type == kParamBoolean) {
+            ok = ParseBoolean(value, integer);
+            bits = integer != 0 ? ~uint64_t{0} : 0;  // the component's true: every bit set
+        } else if (t.type == kParamFloat) {
+            ok = ParseDouble(value, real);
+            std::memcpy(&bits, &real, sizeof bits);
+        } else {
+            ok = ParseInt64(value, integer);
+            bits = static_cast<uint64_t>(integer);
+            // The value must fit the type's size.
+            const int unused = 64 - 8 * t.size;
+            const int64_t back = t.type == kParamSigned ? static_cast<int64_t>(bits << unused) >> unused
+                                                        : static_cast<int64_t>((bits << unused) >> unused);
+            ok = ok && back == integer;
+        }
+        if (!ok) break;
+        PacketProperty p{name, t.size, static_cast<uint16_t>(t.type | flags), {}};
+        for (uint16_t i = 0; i < t.size; ++i) p.data += static_cast<char>((bits >> (8 * i)) & 0xFF);
+        return p;
+    }
+    return TextProperty(name, value, flags);
+}
+
+// The properties a PARAMS element holds, as attributes and as PARAM
+// elements; the change log's go to `changeLog` when it is given, and are
+// dropped otherwise.
+void ReadParams(pugi::xml_node node, std::vector<PacketProperty>& params, std::optional<PacketProperty>* changeLog) {
+    auto keep = [&](PacketProperty p) {
+        if (changeLog != nullptr && SameTextAscii(p.name, "CHANGE_LOG")) *changeLog = std::move(p);
+        else if (!DescribesChangeLog(p.name)) params.push_back(std::move(p));
+    };
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) keep(ParamFromText(a.name(), a.value()));
+    ForEachChildNamed(node, "PARAM", [&](pugi::xml_node param) { keep(PropertyFromParamElement(param)); });
+}
+
 // Row attributes mapped to fields: by attrname first, then by the field's
 // full or own name (writers that spell the rows with the real names), all
 // without regard to case.
@@ -365,22 +452,6 @@ public:
 private:
     std::unordered_map<std::string, int> byName_;
 };
-
-enum RowState { kOriginal = 1, kDeleted = 2, kModified = 8 };
-
-// Change-log triplets (record, original, state) from the CHANGE_LOG parameter.
-std::vector<uint32_t> OriginalsFromParam(const PacketProperty* log, uint32_t rows) {
-    std::vector<uint32_t> originals(rows + 1, 0);
-    if (log == nullptr || log->size != 4) return originals;
-    const size_t count = log->data.size() / 4;
-    for (size_t i = 0; i + 2 < count; i += 3) {
-        const uint64_t record = LittleEndianAt(log->data, i * 4, 4);
-        const uint64_t original = LittleEndianAt(log->data, (i + 1) * 4, 4);
-        if (record >= 1 && record <= rows && original <= rows && original != record)
-            originals[record] = static_cast<uint32_t>(original);
-    }
-    return originals;
-}
 
 struct RowReader {
     const std::string& name;
@@ -442,7 +513,9 @@ struct RowReader {
     // Reads the element children of `parent` as rows of `table`. A packet
     // with a change log keeps its current view: a modified row carries what
     // changed, the rest comes from its original (named by the CHANGE_LOG
-    // parameter, or else the original row just before it), following the chain.
+    // parameter, or else the original row just before it), following the
+    // chain. In a modified row an empty nested element means "not changed"
+    // too: the nested rows stay with the original.
     void ReadRows(pugi::xml_node parent, DatasetTable& table, const XmlNames& names, const PacketProperty* changeLog,
                   int depth) {
         size_t count = 0;
@@ -452,9 +525,8 @@ struct RowReader {
 
         const FieldLookup lookup(table.fields, names);
         const int fieldCount = table.FieldCount();
-        std::vector<int64_t> states;
-        std::vector<uint32_t> precedingOriginal;  // per row, 1-based; 0 for none
-        uint32_t lastOriginal = 0;
+        std::vector<uint8_t> states;
+        std::vector<std::pair<uint32_t, int>> emptyNested;  // in modified rows: (row, field)
         for (pugi::xml_node r = parent.first_child(); r; r = r.next_sibling()) {
             if (r.type() != pugi::node_element) continue;
             const uint32_t row = table.AddRow();
@@ -481,37 +553,41 @@ struct RowReader {
                 const int f = lookup.Find(child.name());
                 if (f < 0 || table.fields[f].type != FieldType::Nested) continue;
                 if (depth >= kMaxNestingDepth) Fail(name, "troppi livelli di tabelle annidate");
+                if ((state & kRowModified) && !HasElementChild(child)) {
+                    emptyNested.emplace_back(row, f);
+                    continue;
+                }
                 auto nested = std::make_unique<DatasetTable>(table.fields[f].nested);
                 const auto nestedNames = names.nested.find(f);
                 ReadRows(child, *nested, nestedNames == names.nested.end() ? XmlNames{} : nestedNames->second, nullptr,
                          depth + 1);
                 table.SetNested(table.Row(row), f, std::move(nested));
             }
-            states.push_back(state);
-            precedingOriginal.push_back(lastOriginal);
-            if (state & kOriginal) lastOriginal = row + 1;
+            states.push_back(static_cast<uint8_t>(state & 0xFF));
         }
 
         const uint32_t rows = table.RowCount();
-        std::vector<uint32_t> originals = OriginalsFromParam(changeLog, rows);
-        if (changeLog == nullptr)
-            for (uint32_t row = 0; row < rows; ++row) originals[row + 1] = precedingOriginal[row];
+        const std::vector<uint32_t> originals = OriginalsOf(changeLog, states);
         std::vector<uint32_t> kept;
         for (uint32_t row = 0; row < rows; ++row) {
-            if (states[row] & (kOriginal | kDeleted)) continue;
+            if (states[row] & (kRowOriginal | kRowDeleted)) continue;
             kept.push_back(row);
-            if (!(states[row] & kModified)) continue;
+            if (!(states[row] & kRowModified)) continue;
             for (int f = 0; f < fieldCount; ++f) {
                 if (!table.IsNull(table.Row(row), f)) continue;
                 uint32_t source = originals[row + 1];
                 // A value absent from a modified original is its own original's; a loop ends here.
                 for (uint32_t steps = 0; source != 0 && steps < rows; ++steps) {
-                    if (!table.IsNull(table.Row(source - 1), f) || !(states[source - 1] & kModified)) break;
+                    if (!table.IsNull(table.Row(source - 1), f) || !(states[source - 1] & kRowModified)) break;
                     source = originals[source];
                 }
                 if (source != 0) table.CopyCell(table.Row(row), f, table, table.Row(source - 1));
             }
         }
+        // Without an original to take them from, an empty element holds no rows.
+        for (const auto& [row, f] : emptyNested)
+            if (table.IsNull(table.Row(row), f))
+                table.SetNested(table.Row(row), f, std::make_unique<DatasetTable>(table.fields[f].nested));
         if (kept.size() != rows) {
             auto current = table.Copy(kept);
             table.fields.swap(current->fields);
@@ -611,8 +687,79 @@ XmlSpellings SpellingsOf(const std::vector<FieldDef>& fields) {
 void WriteFieldDefs(const std::vector<FieldDef>& fields, int begin, int end, const XmlSpellings& names,
                     std::string& out);
 
+// The Type and Value of a property's PARAM element; false for a kind the
+// element cannot carry (arrays, Unicode texts).
+bool ParamElementText(const PacketProperty& p, std::string& type, std::string& value) {
+    const uint16_t kind = p.type & ~kParamRoundtrip;
+    type.clear();
+    if (kind == (kParamBytes | kParamVarying)) {
+        value = Base64Encode(p.data);
+        return true;
+    }
+    if (kind == (kParamText | kParamVarying)) {
+        type = "string";
+        return PropertyValueText(p, value);
+    }
+    for (const ParamElementType& t : kParamElementTypes) {
+        // Booleans of any size are "boolean".
+        if (kind == t.type && (p.size == t.size || kind == kParamBoolean)) {
+            type = t.name;
+            return PropertyValueText(p, value);
+        }
+    }
+    return false;
+}
+
+// Properties as PARAM elements.
+void WriteParamElements(const std::vector<const PacketProperty*>& props, std::string& out) {
+    std::string type, value;
+    for (const PacketProperty* p : props) {
+        if (!ParamElementText(*p, type, value)) continue;
+        out += "<PARAM";
+        AppendAttribute(out, "Name", p->name);
+        AppendAttribute(out, "Value", value);
+        if (!type.empty()) AppendAttribute(out, "Type", type);
+        if (p->type & kParamRoundtrip) AppendAttribute(out, "Roundtrip", "True");
+        out += "/>";
+    }
+}
+
+// True for a parameter an attribute of PARAMS carries whole: one the reader
+// knows the type of, or a text.
+bool IsAttributeParam(const PacketProperty& p) {
+    if (!IsXmlName(p.name)) return false;
+    if (p.type == (kParamText | kParamVarying)) return true;
+    for (const ParamType& t : kParamTypes)
+        if (SameTextAscii(p.name, t.name)) return p.type == t.type && p.size == t.size;
+    return false;
+}
+
+void WriteParams(const std::vector<PacketProperty>& params, std::string& out) {
+    out += "<PARAMS";
+    std::string text;
+    std::vector<const PacketProperty*> elements;
+    for (const PacketProperty& p : params) {
+        if (!IsAttributeParam(p)) elements.push_back(&p);
+        else if (PropertyValueText(p, text)) AppendAttribute(out, p.name, text);
+    }
+    if (elements.empty()) {
+        out += "/>";
+        return;
+    }
+    out += '>';
+    WriteParamElements(elements, out);
+    out += "</PARAMS>";
+}
+
 void WriteFieldDef(const std::vector<FieldDef>& fields, int i, const XmlSpellings& names, std::string& out) {
     const FieldDef& def = fields[i];
+    // XML has no way to write a NUL character: the name would come back cut.
+    if (def.name.find('\0') != std::string::npos) {
+        std::string shown = def.name;
+        std::replace(shown.begin(), shown.end(), '\0', '?');
+        throw DatasetError("Il nome del campo \"" + EchoedValue(shown) +
+                           "\" contiene un carattere nullo, che un pacchetto XML non può contenere");
+    }
     out += "<FIELD";
     if (names.own[i] != def.name) AppendAttribute(out, "fieldname", def.name);
     AppendAttribute(out, "attrname", names.own[i]);
@@ -637,17 +784,23 @@ void WriteFieldDef(const std::vector<FieldDef>& fields, int i, const XmlSpelling
         default: break;
     }
     if (width > 0) AppendAttribute(out, "WIDTH", std::to_string(width));
-    if (def.type == FieldType::Nested) {
-        out += '>';
-        WriteFieldDefs(def.nested, 0, static_cast<int>(def.nested.size()), SpellingsOf(def.nested), out);
-        out += "<PARAMS/></FIELD>";
-    } else if (def.type == FieldType::Adt) {
-        out += '>';
-        WriteFieldDefs(fields, i + 1, SubtreeEnd(fields, i), names, out);
-        out += "</FIELD>";
-    } else {
+    // The kept properties as PARAM elements; the whole name travels as the name.
+    std::vector<const PacketProperty*> props;
+    for (const PacketProperty& p : def.otherProperties)
+        if (!IsFieldNameProperty(p)) props.push_back(&p);
+    if (props.empty() && def.type != FieldType::Nested && def.type != FieldType::Adt) {
         out += "/>";
+        return;
     }
+    out += '>';
+    WriteParamElements(props, out);
+    if (def.type == FieldType::Nested) {
+        WriteFieldDefs(def.nested, 0, static_cast<int>(def.nested.size()), SpellingsOf(def.nested), out);
+        WriteParams(def.nestedParams, out);
+    } else if (def.type == FieldType::Adt) {
+        WriteFieldDefs(fields, i + 1, SubtreeEnd(fields, i), names, out);
+    }
+    out += "</FIELD>";
 }
 
 void WriteFieldDefs(const std::vector<FieldDef>& fields, int begin, int end, const XmlSpellings& names,
@@ -655,14 +808,6 @@ void WriteFieldDefs(const std::vector<FieldDef>& fields, int begin, int end, con
     out += "<FIELDS>";
     for (int i = begin; i < end; i = SubtreeEnd(fields, i)) WriteFieldDef(fields, i, names, out);
     out += "</FIELDS>";
-}
-
-void WriteParams(const std::vector<PacketProperty>& params, std::string& out) {
-    out += "<PARAMS";
-    std::string text;
-    for (const PacketProperty& p : params)
-        if (IsXmlName(p.name) && PropertyValueText(p, text)) AppendAttribute(out, p.name, text);
-    out += "/>";
 }
 
 void AppendNumber(std::string& out, double value) {
@@ -781,11 +926,7 @@ std::unique_ptr<DatasetTable> ReadXmlPacket(std::string& bytes, const std::strin
         Fail(name, "il campo \"" + twice->name + "\" è definito due volte");
     auto table = std::make_unique<DatasetTable>(std::move(fields));
     std::optional<PacketProperty> changeLog;
-    for (pugi::xml_attribute a = ChildNamed(metadata, "PARAMS").first_attribute(); a; a = a.next_attribute()) {
-        PacketProperty p = ParamFromText(a.name(), a.value());
-        if (SameName(a.name(), "CHANGE_LOG")) changeLog = std::move(p);
-        else if (!SameName(a.name(), "DATASET_DELTA")) table->params.push_back(std::move(p));
-    }
+    ReadParams(ChildNamed(metadata, "PARAMS"), table->params, &changeLog);
     RowReader reader{name};
     reader.ReadRows(ChildNamed(packet, "ROWDATA"), *table, names, changeLog ? &*changeLog : nullptr, 0);
     return table;

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the MSI of the Windows programs with msitools' wixl: the programs,
+# their usage texts (what --help prints, as UTF-8 text files Notepad reads)
+# and the example settings. Prints the MSI's path.
+# Usage: scripts/windows-msi.sh [WINDOWS_BUILD]   (default: build-windows)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$(cd "${1:-build-windows}" && pwd)
+export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix}
+version=$(sed -n 's/^#define KV_VERSION_TEXT "\(.*\)"/\1/p' "$build/generated/app_version.h")
+stage=$build/msi-stage
+rm -rf "$stage"; mkdir -p "$stage/aiuto" "$stage/esempi"
+cp packaging/sendflows.ini "$stage/esempi/"
+
+program_files=""
+help_files=""
+for program in src/sendflows/sendflows src/miurexport/miurexport src/bankexport/bankexport src/tools/cdstool \
+               src/sendflows/flowservice-stub; do
+  exe=$build/$program.exe
+  [ -f "$exe" ] || continue  # the stand-in service needs OpenSSL for Windows
+  name=$(basename "$program")
+  cp "$exe" "$stage/$name.exe"
+  { printf '\xEF\xBB\xBF'; "$root/cmake/wine-emulator.sh" "$exe" --help | sed 's/\r*$/\r/'; } > "$stage/aiuto/$name.txt"
+  program_files+="            <File Id=\"$name.exe\" Name=\"$name.exe\" Source=\"msi-stage/$name.exe\" KeyPath=\"$([ "$name" = sendflows ] && echo yes || echo no)\" />"$'\n'
+  help_files+="              <File Id=\"$name.txt\" Name=\"$name.txt\" Source=\"msi-stage/aiuto/$name.txt\" />"$'\n'
+done
+
+wxs=$build/kormavale.wxs
+python3 - "$root/packaging/windows/kormavale.wxs.in" "$wxs" "$version" msi-stage/esempi <<PY
+import sys
+template, out, version, examples = sys.argv[1:5]
+text = open(template, encoding="utf-8").read()
+text = text.replace("@KV_MSI_VERSION@", version).replace("@KV_MSI_EXAMPLES@", examples)
+text = text.replace("@KV_MSI_PROGRAM_FILES@\n", """$program_files""").replace("@KV_MSI_HELP_FILES@\n", """$help_files""")
+open(out, "w", encoding="utf-8").write(text)
+PY
+msi=$build/kormavale-utilities-$version.msi
+# wixl takes the files named in the script relative to where it runs.
+(cd "$build" && wixl -a x64 -o "$msi" "$wxs")
+echo "$msi"
