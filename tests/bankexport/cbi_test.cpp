@@ -2,67 +2,14 @@
 // code and position, the discard log and the text editor, the trailer counts.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "bank_test_support.h"
+#include "cbi_fixture.h"
 
 namespace {
 
 using namespace bank_test;
 
-Row Mandato(const std::string& id, const std::string& codMov, const std::string& modPagam,
-            const std::string& abiIst = "03069") {
-    return {{"ID_MANDATO", id},
-            {"ABI_IST", abiIst},
-            {"CAB_IST", "1234"},
-            {"NUM_CC_IST", "55"},
-            {"COD_MOV", codMov},
-            {"DATA_EMISSIONE", "20240310"},
-            {"DATA_VALUTA", "20240315"},
-            {"IMPORTO", "100.5"},
-            {"MOD_PAGAM", modPagam},
-            {"ID_ANAGRAFICA", "1"},
-            {"COD_FISC_BEN", "RSSMRA80A01H501U"},
-            {"PIVA_BEN", "01234567890"},
-            {"RAG_SOC_BEN", "Mario Rossi"},
-            {"INDIRIZZO_BEN", "Via Verdi 2"},
-            {"CAP_BEN", "100"},
-            {"COMUNE_BEN", "Roma"},
-            {"ABI_BEN", "3069"},
-            {"CAB_BEN", "3200"},
-            {"NUM_CC_BEN", "1000123"},
-            {"CIN_BEN", "X"},
-            {"CIN_INT_BEN", "7"},
-            {"SPR_STATO_BEN", "IT"},
-            {"CAUSALE", "Rimborso"},
-            {"DETTAGLIO_CAUSALE", "gita\r\nscolastica"}};
-}
-
 std::string Spaces(int n) { return std::string(static_cast<size_t>(n), ' '); }
-
-class CbiTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder.SetSchool("RMIC00000X", "Istituto Comprensivo Prova", "80000000000");
-        // Payment methods as the bank codes them: 1 transfer, 2 discarded, 3 cash.
-        folder.modPagam.rows = {{{"ID_MPG", "1"}, {"COD_MPG_ALTER", "2"}},
-                                {{"ID_MPG", "2"}, {"COD_MPG_ALTER", "5"}},
-                                {{"ID_MPG", "3"}, {"COD_MPG_ALTER", "6"}}};
-    }
-
-    std::vector<std::string> LogLines() {
-        const std::vector<std::string> logs = folder.LogFiles();
-        EXPECT_EQ(logs.size(), 1u);
-        if (logs.empty()) return {};
-        return ReadRecords(folder.LogDir() + "/" + logs.front());
-    }
-
-    test_support::ProgramResult Run(const std::string& lists) {
-        return folder.Run("7", {"--lists", lists, "--id", "AB1", "--id2", "SUPPORTO 1"});
-    }
-
-    BankFolder folder;
-};
 
 TEST_F(CbiTest, TransferCashAndDiscardedMandati) {
     folder.AddList(3, TodayPacketDate(), {10, 11, 12, 13}, {5});
@@ -171,66 +118,6 @@ TEST_F(CbiTest, TwoListsInOneRunKeepTheirOwnDiscardLogs) {
     ASSERT_EQ(Run("7,8").exitCode, 0);
     EXPECT_EQ(folder.LogFiles().size(), 2u);
     EXPECT_EQ(ZipMembers(folder.Dest("CBI.zip")), (std::vector<std::string>{"ReMa0007.txt", "ReMa0008.txt"}));
-}
-
-// An installed program lives in a folder nobody may write: the log folder then
-// goes under the user's state folder. The program's folder is made unusable in
-// a way that holds for root too: "var" beside the program is a regular file.
-TEST_F(CbiTest, TheLogFolderFallsBackToTheUserStateFolderWhenTheProgramFolderIsReadOnly) {
-    namespace fs = std::filesystem;
-    const std::string state = folder.Temp().MakeDir("state");
-    const std::string home = folder.Temp().MakeDir("home");
-    const std::string blockedHome = folder.Temp().MakeDir("blocked-home");
-    folder.Temp().Write("blocked-home/.local", "");
-    const std::string sub = "/var/log/Zel/Zelxba";
-    const std::string inProgram = " (nella cartella del programma)";
-    const std::string inState = " (nella cartella dello stato dell'utente: quella del programma non è scrivibile)";
-    struct Case {
-        bool readOnlyProgram;
-        std::string xdgStateHome, home;
-        std::string logDir;  // "" when no folder can be used
-        std::string where;
-    };
-    const std::vector<Case> cases{
-        {false, state, home, folder.LogDir(), inProgram},
-        {true, state, home, state + sub, inState},
-        {true, "", home, home + "/.local/state" + sub, inState},
-        {true, "relativa", home, home + "/.local/state" + sub, inState},  // only an absolute path counts
-        {true, "", blockedHome, "", ""},
-    };
-    folder.AddList(3, TodayPacketDate(), {10, 11}, {});
-    folder.mandati.rows = {Mandato("10", "501", "1"), Mandato("11", "502", "2")};
-    const fs::path programDir = folder.ProgramDir();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.logDir);
-        fs::remove_all(programDir / "var");
-        fs::remove_all(state + "/var");
-        fs::remove_all(home + "/.local");
-        fs::remove_all(folder.Dest(""));
-        fs::create_directory(folder.Dest(""));
-        if (c.readOnlyProgram) folder.Temp().Write("bin/var", "");
-        fs::permissions(programDir, c.readOnlyProgram ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
-        folder.environment = {{"XDG_STATE_HOME", c.xdgStateHome}, {"HOME", c.home}};
-        const auto run = Run("3");
-        fs::permissions(programDir, fs::perms::owner_all);
-
-        if (c.logDir.empty()) {
-            EXPECT_EQ(run.exitCode, 1) << run.err;
-            EXPECT_NE(run.err.find("ERROR\nCartella non creata!!"), std::string::npos) << run.err;
-            EXPECT_TRUE(folder.DestFiles().empty());
-            continue;
-        }
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        const std::vector<std::string> logs = BankFolder::FilesIn(c.logDir);
-        ASSERT_EQ(logs.size(), 1u);
-        EXPECT_EQ(ReadRecords(c.logDir + "/" + logs.front()),
-                  (std::vector<std::string>{"Mandati Scartati", "Codice: 502 data: 10/03/2024"}));
-        const std::string log = c.logDir + "/" + logs.front();
-        EXPECT_NE(run.err.find("STATUS: Mandati scartati: il registro è " + log + c.where + "\n"), std::string::npos)
-            << run.err;
-        EXPECT_NE(run.err.find("EDIT: " + log), std::string::npos) << run.err;
-        EXPECT_EQ(folder.DestFiles(), std::vector<std::string>{"CBI.zip"});
-    }
 }
 
 }  // namespace

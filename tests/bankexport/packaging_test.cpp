@@ -7,6 +7,7 @@
 
 #include "bank_test_support.h"
 #include "bankexport/packaging.h"
+#include "packaging_fixture.h"
 #include "platform/errors.h"
 #include "platform/files/paths.h"
 #include "platform/files/temp_files.h"
@@ -16,23 +17,6 @@
 
 namespace bankexport {
 namespace {
-
-class PackagingTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        temp.MakeDir("work");
-        temp.MakeDir("dest");
-        temp.Write("work/ReMa0001.txt", "uno\r\n");
-        temp.Write("work/ReMa0002.txt", "due\r\n");
-        cwd = std::make_unique<test_support::ScopedCurrentDir>(temp.File("work"));
-    }
-
-    std::string Dest() const { return temp.File("dest") + "/"; }
-
-    test_support::TempDir temp;
-    std::unique_ptr<test_support::ScopedCurrentDir> cwd;
-    test_support::ScriptedUi ui;
-};
 
 TEST_F(PackagingTest, ZipModesReplaceTheArchiveWithTheFilesOnce) {
     temp.Write("dest/BCCTerraOntrato.zip", "not even an archive");
@@ -71,49 +55,6 @@ TEST_F(PackagingTest, CopyModesCopyEveryFileOverwriting) {
 }
 
 // --- a failed delivery leaves the destination as it was ----------------------
-
-// The destination of every mode holds an earlier delivery: the mode's archive,
-// or earlier copies of the two files.
-class FailedDeliveryTest : public PackagingTest {
-protected:
-    std::map<std::string, std::string> PlantEarlier(const BankMode& mode) {
-        std::map<std::string, std::string> earlier;
-        if (mode.delivery == Delivery::CopyToFolder) {
-            earlier["ReMa0001.txt"] = "copia precedente 1";
-            earlier["ReMa0002.txt"] = "copia precedente 2";
-        } else {
-            earlier[std::string(mode.archiveName)] = "archivio precedente";
-        }
-        earlier["appunti.txt"] = "dell'utente";
-        for (const auto& [name, bytes] : earlier) temp.Write("dest/" + name, bytes);
-        return earlier;
-    }
-    std::map<std::string, std::string> DestContents() const {
-        std::map<std::string, std::string> contents;
-        for (const std::string& name : test_support::NamesIn(temp.File("dest"))) contents[name] = temp.Read("dest/" + name);
-        return contents;
-    }
-};
-
-TEST_F(FailedDeliveryTest, AFullDiskInAnyModeLeavesTheEarlierDelivery) {
-    // Order files large enough to fill the "disk" while they are delivered.
-    std::string orders;
-    for (int i = 0; orders.size() < 300000; ++i) orders += "ordine " + std::to_string(i * 2654435761u) + "\r\n";
-    temp.Write("work/ReMa0001.txt", orders);
-    temp.Write("work/ReMa0002.txt", orders);
-    for (int number = 1; number <= 14; ++number) {
-        const BankMode& mode = *FindBankMode(std::to_string(number));
-        SCOPED_TRACE("mode " + std::to_string(number));
-        std::filesystem::remove_all(temp.File("dest"));
-        temp.MakeDir("dest");
-        const auto earlier = PlantEarlier(mode);
-        {
-            test_support::ScopedFileSizeLimit full(50000);
-            EXPECT_THROW(DeliverFiles(mode, {"ReMa0001.txt", "ReMa0002.txt"}, Dest(), ui), platform::AppError);
-        }
-        EXPECT_EQ(DestContents(), earlier);
-    }
-}
 
 TEST_F(FailedDeliveryTest, ACancelledOrRefusedArchiveKeepsTheEarlierOne) {
     for (const char* number : {"1", "2", "7", "11"}) {

@@ -8,10 +8,17 @@
 namespace platform {
 namespace {
 
+// The host's names with this system's separator in place of '/'.
+std::string Native(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = kPathSeparator;
+    return path;
+}
+
 TEST(Paths, NamesAndSeparators) {
-    EXPECT_EQ(MapRelativeName("usr\\zel\\inviaFlusso.cds"), "usr/zel/inviaFlusso.cds");
-    EXPECT_EQ(MapRelativeName("var\\log\\Zel\\Zelxba\\"), "var/log/Zel/Zelxba/");
-    EXPECT_EQ(AddTrailingSeparator("/tmp/x"), "/tmp/x/");
+    EXPECT_EQ(MapRelativeName("usr\\zel\\inviaFlusso.cds"), Native("usr/zel/inviaFlusso.cds"));
+    EXPECT_EQ(MapRelativeName("var\\log\\Zel\\Zelxba\\"), Native("var/log/Zel/Zelxba/"));
+    EXPECT_EQ(AddTrailingSeparator("/tmp/x"), "/tmp/x" + std::string(1, kPathSeparator));
     EXPECT_EQ(AddTrailingSeparator("/tmp/x/"), "/tmp/x/");
     EXPECT_EQ(AddTrailingSeparator(""), "");
     EXPECT_EQ(ExtractFileName("/a/b/c.zip"), "c.zip");
@@ -25,10 +32,10 @@ TEST(Paths, NamesAndSeparators) {
 }
 
 TEST(Paths, ProgramCurrentAndTemporaryFolders) {
-    EXPECT_EQ(ProgramDir().back(), '/');
+    EXPECT_EQ(ProgramDir().back(), kPathSeparator);
     EXPECT_EQ(ProgramDir() + ExtractFileName(ProgramPath()), ProgramPath());
     EXPECT_NE(ExtractFileName(ProgramPath()).find("paths_test"), std::string::npos);
-    EXPECT_EQ(TempDir().back(), '/');
+    EXPECT_EQ(TempDir().back(), kPathSeparator);
 
     test_support::TempDir dir;
     const std::string before = CurrentDir();

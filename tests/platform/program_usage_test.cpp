@@ -2,17 +2,11 @@
 // cannot take (batch and window), and the manual page made from the usage text.
 #include <gtest/gtest.h>
 
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <optional>
 #include <sstream>
 
 #include "app_version.h"
 #include "platform/ui/program_usage.h"
-#include "platform/qt/usage_dialog.h"
-#include "support/qt_app.h"
 
 namespace platform {
 namespace {
@@ -131,21 +125,6 @@ TEST(ProgramUsage, TheManualPageFollowsTheLayoutOfTheUsageText) {
               ".TP\n.B \\-\\-dest CARTELLA\nla cartella \\e di destinazione\nsu due righe\n"
               ".PP\n"
               "Testo libero; un punto\n\\&.in inizio riga\n");
-}
-
-TEST(ProgramUsage, TheWindowShowsTheReasonAndTheWholeUsage) {
-    test_support::TestApplication();
-    QString reason, usage;
-    test_support::OnNextModal([&](QWidget* modal) {
-        EXPECT_EQ(modal->windowTitle(), "prova");
-        reason = modal->findChild<QLabel*>()->text();
-        auto* text = modal->findChild<QPlainTextEdit*>();
-        usage = text->toPlainText();
-        modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    ShowUsageDialog("prova", "Opzione sconosciuta: --x", HelpText(kUsage));
-    EXPECT_EQ(reason, "Opzione sconosciuta: --x");
-    EXPECT_EQ(usage.toStdString(), HelpText(kUsage));
 }
 
 }  // namespace

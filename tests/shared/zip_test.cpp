@@ -3,8 +3,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -17,8 +15,8 @@
 #include "shared/zip_errors.h"
 #include "shared/zip_member_names.h"
 #include "shared/zip_paths.h"
-#include "support/file_faults.h"
 #include "support/scripted_ui.h"
+#include "zip_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -60,6 +58,8 @@ std::map<std::string, std::string> ReadMembers(const std::string& path) {
 
 // Builds an archive with libzip: stored members with any names, so that the
 // component meets what other programs (or attackers) put in archives.
+// The archive holds Unix mode bits whatever system the test runs on.
+constexpr zip_uint32_t kUnixSymbolicLink = 0120777;
 struct RawMember {
     std::string name;
     std::string data;
@@ -77,7 +77,7 @@ void WriteArchive(const std::string& path, const std::vector<RawMember>& members
         if (m.stored) zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
         if (m.symlink) {
             zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+                                             kUnixSymbolicLink << 16);
         }
     }
     if (!comment.empty()) {
@@ -117,19 +117,6 @@ std::string MultiDiskTail(uint16_t disk) {
     return header + end;
 }
 
-class ZipTest : public ::testing::Test {
-protected:
-    std::string Archive() const { return dir.File("out.zip"); }
-    // Opens the archive with a fresh component.
-    std::unique_ptr<TZip> Open(const std::string& path) {
-        auto zip = std::make_unique<TZip>(ui);
-        zip->SetShowProgressDialog(false);
-        zip->SetZipFileName(path);
-        return zip;
-    }
-    TempDir dir;
-    ScriptedUi ui;
-};
 
 // --- opening ---------------------------------------------------------------
 
@@ -351,7 +338,7 @@ TEST_F(ZipTest, CancelledAddLeavesTheArchiveByteForByte) {
         EXPECT_THAT(ContentNames(withWindow), ElementsAre("primo.txt"));
     }
     std::vector<std::string> leftovers;
-    for (const auto& entry : fs::directory_iterator(dir.Path())) leftovers.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(dir.Path())) leftovers.push_back(entry.path().filename().string());
     EXPECT_THAT(leftovers, ::testing::UnorderedElementsAre("out.zip", "primo.txt", "grande.txt"));
 }
 
@@ -577,7 +564,7 @@ TEST_F(ZipTest, AFailingExtractLeavesNoHalfWrittenFile) {
     EXPECT_THROW(zip->Extract(), ZipException);
     EXPECT_EQ(dir.Read("dest/buono.txt"), "precedente");
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dest)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(dest)) names.push_back(entry.path().filename().string());
     EXPECT_THAT(names, ElementsAre("buono.txt"));
 }
 
@@ -654,27 +641,6 @@ TEST_F(ZipTest, LibraryErrorsAreItalianWithTheLibrarysTextAfter) {
         EXPECT_EQ(text.rfind(c.italian, 0), 0u) << text;
         EXPECT_THAT(text, HasSubstr(c.library));
     }
-}
-
-TEST_F(ZipTest, AFullDiskWhileAddingKeepsTheArchiveAndSaysSoInItalian) {
-    const std::string kept = dir.Write("primo.txt", "primo");
-    auto zip = Open(Archive());
-    zip->SetFileList({kept});
-    zip->Add();
-    const std::string before = dir.Read("out.zip");
-    std::string noise;
-    for (int i = 0; noise.size() < 600000; ++i) noise += std::to_string(i * 2654435761u) + "|";
-    const std::string big = dir.Write("grande.txt", noise);
-    try {
-        test_support::ScopedFileSizeLimit full(100000);
-        zip->SetFileList({big});
-        zip->Add();
-        ADD_FAILURE() << "added";
-    } catch (const ZipException& e) {
-        EXPECT_THAT(e.what(), HasSubstr("Impossibile aggiornare l'archivio"));
-        EXPECT_THAT(e.what(), HasSubstr("dimensione massima dei file superata ("));
-    }
-    EXPECT_EQ(dir.Read("out.zip"), before);
 }
 
 // The distinct positions of the bar strictly between `from` and `to`; fails

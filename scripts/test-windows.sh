@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Cross-builds the tests for Windows (MinGW-w64) and runs them under Wine with
+# Italian regional settings, as CI does on a fresh Debian 12 machine. Works as
+# root and through sudo. Fails when a test fails.
+#
+#   KV_WINDOWS_TEST_DIR  build folder (default build-windows-tests)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${KV_WINDOWS_TEST_DIR:-build-windows-tests}
+if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+
+packages=(
+  cmake ninja-build pkg-config locales
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  mingw-w64-x86-64-dev libz-mingw-w64-dev
+  wine wine64
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Wine takes the regional settings of the Windows programs from the process's
+# locale: without it_IT.UTF-8 generated, Wine falls back to English and the
+# tests of dates, numbers and decimal separators would check the wrong ones.
+if ! locale -a 2>/dev/null | grep -qix 'it_IT.utf8'; then
+  "${sudo_cmd[@]}" sed -i 's/^# *\(it_IT.UTF-8\)/\1/' /etc/locale.gen
+  "${sudo_cmd[@]}" locale-gen >/dev/null
+fi
+
+# The test folders built and run here: those whose tests all pass under Wine.
+# Left out until they do:
+#   shared     MainDirTest reads the KORMAVALE_REGISTRY file, which only the
+#              POSIX build has; ZipTest.DeletingTheLastMemberLeavesTheEmptyArchive
+#              ("file in uso": the archive is replaced while still open);
+#              ZipPaths expect '/' where Windows joins with '\'.
+#   tools      cdstool writes CR LF on Windows' standard output, the tests expect LF.
+#   bankexport, miurexport, campaign, sendflows: not yet run under Wine.
+folders=(${KV_WINDOWS_TEST_FOLDERS:-platform})
+prefix=$(scripts/windows-deps.sh | tail -n 1)
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+  -DKV_WINDOWS_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=ON >/dev/null
+# Only what the folders run need (Ninja's per-folder "all" targets); the
+# machine is shared with other builds.
+targets=()
+for folder in "${folders[@]}"; do targets+=("tests/$folder/all"); done
+cmake --build "$build" -j2 --target "${targets[@]}"
+
+# A Wine prefix of the build's own, made anew: one left by another run could
+# carry other regional settings or a wineserver of another Wine.
+export WINEPREFIX=$PWD/$build/wineprefix
+if [ -d "$WINEPREFIX" ]; then
+  WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+fi
+export LANG=it_IT.UTF-8 LC_ALL=it_IT.UTF-8
+
+status=0
+for folder in "${folders[@]}"; do
+  echo "== tests/$folder"
+  ctest --test-dir "$build/tests/$folder" -j2 --output-on-failure || status=1
+done
+wineserver -k 2>/dev/null || true
+exit "$status"

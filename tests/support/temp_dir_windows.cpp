@@ -1,0 +1,13 @@
+#include <stdlib.h>
+
+#include "temp_dir_native.h"
+
+namespace test_support {
+
+// The C runtime's copy is what getenv reads and what CreateProcess passes on
+// (_putenv_s updates both); an empty value is how it removes a variable.
+void SetEnvironmentValue(const std::string& name, const char* value) {
+    _putenv_s(name.c_str(), value != nullptr ? value : "");
+}
+
+}  // namespace test_support
