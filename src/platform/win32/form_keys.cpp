@@ -1,0 +1,57 @@
+#include "platform/win32/form_keys.h"
+
+#include <commctrl.h>
+
+namespace platform::win32 {
+namespace {
+
+struct Watch {
+    bool memo;
+    CharFilter accepts;
+    wchar_t highSurrogate = 0;  // the first half of a character beyond U+FFFF
+};
+
+constexpr UINT_PTR kWatchId = 1;
+
+LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    auto* watch = reinterpret_cast<Watch*>(data);
+    switch (message) {
+        case WM_GETDLGCODE: {
+            LRESULT code = DefSubclassProc(hwnd, message, wParam, lParam);
+            const auto* key = reinterpret_cast<const MSG*>(lParam);
+            if (watch->memo && key != nullptr && key->message == WM_KEYDOWN &&
+                (key->wParam == VK_TAB || key->wParam == VK_ESCAPE))
+                code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
+            return code;
+        }
+        case WM_CHAR: {
+            const auto unit = static_cast<wchar_t>(wParam);
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                watch->highSurrogate = unit;
+                return 0;
+            }
+            char32_t character = unit;
+            if (unit >= 0xDC00 && unit <= 0xDFFF && watch->highSurrogate != 0) {
+                character = 0x10000 + ((static_cast<char32_t>(watch->highSurrogate) - 0xD800) << 10) + (unit - 0xDC00);
+            }
+            const wchar_t high = watch->highSurrogate;
+            watch->highSurrogate = 0;
+            if (watch->accepts && !watch->accepts(character)) return 0;
+            if (character > 0xFFFF) DefSubclassProc(hwnd, WM_CHAR, high, lParam);
+            return DefSubclassProc(hwnd, message, wParam, lParam);
+        }
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, EditProc, kWatchId);
+            delete watch;
+            return DefSubclassProc(hwnd, message, wParam, lParam);
+        default: return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+void WatchEditKeys(HWND edit, bool memo, CharFilter accepts) {
+    SetWindowSubclass(edit, EditProc, kWatchId, reinterpret_cast<DWORD_PTR>(new Watch{memo, std::move(accepts)}));
+}
+
+}  // namespace platform::win32
