@@ -48,7 +48,8 @@ constexpr std::array kControls{
             .height = 21},
     Control{.name = "laStatus", .kind = Kind::Label, .parent = "paTop", .caption = "Pronto", .left = 8, .top = 36,
             .width = 370, .height = 15},
-    Control{.name = "grRows", .kind = Kind::Grid, .align = Align::Client, .gridColumns = kColumns, .sortable = true},
+    Control{.name = "grRows", .kind = Kind::Grid, .align = Align::Client, .gridColumns = kColumns, .sortable = true,
+            .copyButton = "buOk"},
     Control{.name = "rgChoice", .kind = Kind::RadioGroup, .caption = "&Scelta", .align = Align::Right, .width = 110,
             .items = kChoices},
     Control{.name = "meNotes", .kind = Kind::Memo, .align = Align::Bottom, .height = 50},
@@ -60,7 +61,7 @@ constexpr std::array kControls{
 };
 
 constexpr forms::Form kForm{.name = "TestForm", .caption = "Prova", .clientWidth = 400, .clientHeight = 260,
-                            .statusLabel = "laStatus", .controls = kControls};
+                            .resizable = true, .statusLabel = "laStatus", .controls = kControls};
 
 // The same without a cancel button: Escape closes.
 constexpr std::array kPlainControls{
@@ -165,7 +166,13 @@ TEST_F(FormWindowTest, ANewDpiScalesTheWindowItsControlsAndFonts) {
     RECT suggested{100, 100, 100 + 700, 100 + 500};
     SendMessageW(window->Handle(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_EQ(window->Dpi(), 192u);
-    const auto designed = forms::LayOut(kForm, forms::InitialPlacements(kForm), kForm.clientWidth, kForm.clientHeight);
+    // The window takes the rectangle the system suggests: its client area
+    // in designed pixels follows from it.
+    RECT client{};
+    GetClientRect(window->Handle(), &client);
+    EXPECT_EQ(window->DesignedClientWidth(), client.right / 2);
+    const auto designed = forms::LayOut(kForm, forms::InitialPlacements(kForm), window->DesignedClientWidth(),
+                                        window->DesignedClientHeight());
     const size_t ok = static_cast<size_t>(forms::IndexOf(kForm, "buOk"));
     EXPECT_EQ(PlacedRect(window->ControlHandle("buOk")), forms::Scaled(designed[ok], 2.0));
     LOGFONTW font{};
@@ -221,7 +228,7 @@ TEST_F(FormWindowTest, TabFollowsTheTableAndLeavesTheGridAndTheMemo) {
                                                "buCancel", "edName"}));
     EXPECT_EQ(window->Text("meNotes"), "");  // Tab moved on, typed nothing
     window->SetFocus("edName");
-    PressKey(VK_TAB, true);
+    PressKey(VK_TAB, {VK_SHIFT});
     EXPECT_EQ(FocusedName(*window), "buCancel");
 }
 
@@ -316,6 +323,61 @@ TEST_F(FormWindowTest, TheViewReadsAndSetsEveryKind) {
     window->SetEnabled("ckFlag", false);
     EXPECT_FALSE(window->Enabled("ckFlag"));
     EXPECT_FALSE(IsWindowEnabled(window->ControlHandle("ckFlag")));
+}
+
+TEST_F(FormWindowTest, AResizedWindowKeepsItsControlsAnchored) {
+    auto window = Open(kForm, 144);
+    RECT outer{};
+    GetWindowRect(window->Handle(), &outer);
+    // 60 designed pixels wider and 30 taller, dragged at 144 DPI.
+    SetWindowPos(window->Handle(), nullptr, 0, 0, outer.right - outer.left + 90, outer.bottom - outer.top + 45,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(window->DesignedClientWidth(), kForm.clientWidth + 60);
+    EXPECT_EQ(window->DesignedClientHeight(), kForm.clientHeight + 30);
+    const auto designed = forms::LayOut(kForm, forms::InitialPlacements(kForm), kForm.clientWidth + 60,
+                                        kForm.clientHeight + 30);
+    for (std::string_view name : {"buOk", "grRows", "paBottom"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(PlacedRect(window->ControlHandle(name)),
+                  forms::Scaled(designed[static_cast<size_t>(forms::IndexOf(kForm, name))], 1.5));
+    }
+    EXPECT_EQ(designed[static_cast<size_t>(forms::IndexOf(kForm, "buOk"))].left, 232 + 60);
+}
+
+TEST_F(FormWindowTest, ControlCInTheGridPressesItsCopyButton) {
+    auto window = Open(kForm);
+    window->SetFocus("grRows");
+    PressKey('C', {VK_CONTROL});
+    EXPECT_EQ(behaviour_.clicks, std::vector<std::string>{"buOk"});
+    PressKey('C');
+    EXPECT_EQ(behaviour_.clicks.size(), 1u);
+}
+
+TEST_F(FormWindowTest, AModalFormKeepsItsOwnerLockedUntilItCloses) {
+    auto window = Open(kForm);
+    class Closer : public forms::FormBehaviour {
+    public:
+        explicit Closer(HWND owner) : owner_(owner) {}
+        void Shown(forms::FormView& view) override {
+            ownerLocked = !IsWindowEnabled(owner_);
+            view.SetText("edName", "scritto");
+            view.SetFocus("edName");
+            test_support::PressKey(VK_ESCAPE);
+        }
+        bool CloseRequested(forms::FormView& view) override {
+            text = view.Text("edName");
+            return true;
+        }
+        bool ownerLocked = false;
+        std::string text;
+
+    private:
+        HWND owner_;
+    } closer(window->Handle());
+    window->ShowModal(kPlainForm, closer);
+    EXPECT_TRUE(closer.ownerLocked);
+    EXPECT_EQ(closer.text, "scritto");
+    EXPECT_TRUE(IsWindowEnabled(window->Handle()));
 }
 
 TEST_F(FormWindowTest, WaitKeepsTheWindowAnsweringAndLocksItsControls) {

@@ -4,7 +4,10 @@
 // system dialogs a test must answer while they run their own loops.
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "platform/text/wide_text.h"
@@ -17,20 +20,21 @@ inline void Pump() {
     for (int round = 0; round < 3; ++round) platform::win32::PumpMessages();
 }
 
-// Posts a key press to the focused window, with Shift held when asked.
-inline void PressKey(UINT key, bool shift = false) {
+// Posts a key press to the focused window, with the keys in `held` (VK_SHIFT,
+// VK_CONTROL) down meanwhile.
+inline void PressKey(UINT key, std::initializer_list<UINT> held = {}) {
     BYTE state[256];
     GetKeyboardState(state);
-    const BYTE was = state[VK_SHIFT];
-    state[VK_SHIFT] = shift ? 0x80 : 0;
+    BYTE was[256];
+    std::copy(std::begin(state), std::end(state), was);
+    for (UINT down : held) state[down] = 0x80;
     SetKeyboardState(state);
     HWND focus = GetFocus();
     const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
     PostMessageW(focus, WM_KEYDOWN, key, 1 | (scan << 16));
     PostMessageW(focus, WM_KEYUP, key, 1 | (scan << 16) | 0xC0000000);
     Pump();
-    state[VK_SHIFT] = was;
-    SetKeyboardState(state);
+    SetKeyboardState(was);
 }
 
 // Alt+letter, as the dialog manager receives it.

@@ -69,6 +69,7 @@ struct Control {
     std::span<const std::string_view> items = {};  // radio groups with fixed items
     std::span<const Column> gridColumns = {};      // grids
     bool sortable = false;      // grids: a click on a header sorts
+    std::string_view copyButton = {};  // grids: CTRL+C in the grid presses this button
 };
 
 struct Form {
@@ -80,6 +81,8 @@ struct Form {
     int fontPixels = 11;        // character height; 11 px is 8 points at 96 DPI
     bool dialog = false;        // a dialog frame (no minimise button), not a main window
     bool stayOnTop = false;
+    bool resizable = false;     // a sizeable border: the layout follows the new client size
+    bool minimizeBox = true;    // false: the title bar has only the close button
     std::string_view statusLabel = {};  // the label the Ui's status texts go to (empty: none)
     std::span<const Control> controls = {};
 

@@ -10,6 +10,9 @@
 
 namespace platform::forms {
 
+struct Form;
+class FormBehaviour;
+
 class FormView {
 public:
     virtual ~FormView() = default;
@@ -50,6 +53,10 @@ public:
     virtual void SetOuterHeight(int height) = 0;
 
     virtual void CopyToClipboard(const std::string& text) = 0;
+
+    // Shows `form` as a modal dialog over this window, driven by `behaviour`;
+    // returns once it has closed.
+    virtual void ShowModal(const Form& form, FormBehaviour& behaviour) = 0;
 
     // Runs `work` on a thread of its own while the window stays painted, its
     // controls locked and a wait cursor shown; rethrows what the work threw.

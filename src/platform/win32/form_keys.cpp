@@ -48,7 +48,31 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     }
 }
 
+constexpr UINT_PTR kCopyId = 2;
+
+LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    auto* copy = reinterpret_cast<std::function<void()>*>(data);
+    switch (message) {
+        case WM_KEYDOWN:
+            if (wParam == 'C' && (GetKeyState(VK_CONTROL) & 0x8000) != 0) {
+                (*copy)();
+                return 0;
+            }
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, GridProc, kCopyId);
+            delete copy;
+            break;
+        default: break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 }  // namespace
+
+void WatchGridCopy(HWND grid, std::function<void()> copy) {
+    SetWindowSubclass(grid, GridProc, kCopyId, reinterpret_cast<DWORD_PTR>(new std::function<void()>(std::move(copy))));
+}
 
 void WatchEditKeys(HWND edit, bool memo, CharFilter accepts) {
     SetWindowSubclass(edit, EditProc, kWatchId, reinterpret_cast<DWORD_PTR>(new Watch{memo, std::move(accepts)}));

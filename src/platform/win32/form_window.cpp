@@ -61,9 +61,10 @@ std::string WindowText(HWND hwnd) {
 }
 
 DWORD FormStyle(const forms::Form& form) {
-    // A fixed border: the tables place every control for one client size.
     DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    return form.dialog ? style | WS_POPUP : style | WS_OVERLAPPED | WS_MINIMIZEBOX;
+    if (form.resizable) style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
+    if (form.dialog) return style | WS_POPUP;
+    return form.minimizeBox ? style | WS_OVERLAPPED | WS_MINIMIZEBOX : style | WS_OVERLAPPED;
 }
 
 DWORD FormExStyle(const forms::Form& form, bool owned) {
@@ -167,7 +168,17 @@ void FormWindow::CreateControls() {
                 SetItems(control.name, items);
                 break;
             }
-            case Kind::Grid: SetUpGrid(hwnd, control.gridColumns, Scale()); break;
+            case Kind::Grid:
+                SetUpGrid(hwnd, control.gridColumns, Scale());
+                if (!control.copyButton.empty()) {
+                    const std::string_view button = control.copyButton;
+                    WatchGridCopy(hwnd, [this, button] {
+                        const Native& pressed = At(button);
+                        if (IsWindowEnabled(pressed.hwnd) && IsWindowVisible(pressed.hwnd))
+                            OnCommand(pressed.hwnd, BN_CLICKED);
+                    });
+                }
+                break;
             case Kind::CheckBox: SendMessageW(hwnd, BM_SETCHECK, control.checked ? BST_CHECKED : BST_UNCHECKED, 0); break;
             case Kind::ProgressBar: SendMessageW(hwnd, PBM_SETRANGE32, 0, forms::kProgressBarMaximum); break;
             case Kind::DatePicker: SetDatePickerText(hwnd, ""); break;
@@ -322,6 +333,11 @@ void FormWindow::RunModal() {
     PumpUntil([this] { return hwnd_ == nullptr; });
 }
 
+void FormWindow::ShowModal(const forms::Form& form, forms::FormBehaviour& behaviour) {
+    FormWindow dialog(form, behaviour, FormOptions{.owner = hwnd_, .dpi = options_.dpi});
+    dialog.RunModal();
+}
+
 void FormWindow::Destroy() {
     if (hwnd_ == nullptr) return;
     // The owner first takes input again, so that it, not another program,
@@ -460,7 +476,15 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 Arrange();
             }
             return 0;
-        case WM_SIZE: Arrange(); break;
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) {
+                // The client area in designed pixels: what a person dragged
+                // the border to, or what SetClientSize asked for (exactly).
+                clientWidth_ = static_cast<int>(std::lround(LOWORD(lParam) / Scale()));
+                clientHeight_ = static_cast<int>(std::lround(HIWORD(lParam) / Scale()));
+                Arrange();
+            }
+            break;
         case kShownMessage: Guarded([&] { behaviour_.Shown(*this); }); return 0;
         case kCloseMessage: Destroy(); return 0;
         case WM_DESTROY:

@@ -84,6 +84,7 @@ public:
     void SetClientSize(int width, int height) override;
     void SetOuterHeight(int height) override;
     void CopyToClipboard(const std::string& text) override;
+    void ShowModal(const forms::Form& form, forms::FormBehaviour& behaviour) override;
     void Wait(const std::function<void()>& work, const std::function<void()>& cancel) override;
     bool Busy() const override { return busy_; }
     void Close() override;
