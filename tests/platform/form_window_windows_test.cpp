@@ -18,6 +18,7 @@
 #include "platform/win32/application.h"
 #include "platform/win32/form_window.h"
 #include "support/win32_input.h"
+#include "support/win32_window_checks.h"
 #include "support/window_picture.h"
 
 namespace platform::win32 {
@@ -139,6 +140,8 @@ TEST_F(FormWindowTest, ControlsStandWhereTheLayoutPutsThemAtEveryDpi) {
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window->ControlHandle("edName"), WM_GETFONT, 0, 0)),
                    sizeof font, &font);
         EXPECT_EQ(font.lfHeight, -forms::Scaled(11, scale));
+        window->SetRows("grRows", {{"1", "Prima riga, lunga quanto basta"}});
+        EXPECT_EQ(test_support::CutTexts(*window), std::vector<std::string>{});
         test_support::SaveWindowPicture(window->Handle(), "windows-test-form-" + std::to_string(dpi));
     }
 }
@@ -239,6 +242,28 @@ TEST_F(FormWindowTest, AltAndALetterReachesTheMarkedControl) {
     EXPECT_EQ(FocusedName(*window), "edName");
     test_support::PressAlt(L'o');
     EXPECT_EQ(behaviour_.clicks, std::vector<std::string>{"buOk"});
+}
+
+TEST_F(FormWindowTest, F4AndAltDownOpenTheDatePickersCalendar) {
+    struct Case {
+        UINT key;
+        std::initializer_list<UINT> held;
+    };
+    for (const Case& c : {Case{VK_F4, {}}, Case{VK_DOWN, {VK_MENU}}}) {
+        SCOPED_TRACE(c.key);
+        auto window = Open(kForm);
+        window->SetText("dpDate", DateToStr(EncodeDate(2012, 4, 28)));
+        HWND picker = window->ControlHandle("dpDate");
+        window->SetFocus("dpDate");
+        PressKey(c.key, c.held);
+        HWND calendar = reinterpret_cast<HWND>(SendMessageW(picker, DTM_GETMONTHCAL, 0, 0));
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_TRUE(IsWindowVisible(calendar));
+        if (c.key == VK_F4) {
+            test_support::SaveWindowPicture(window->Handle(), "windows-test-form-date");
+            test_support::SaveWindowPicture(GetAncestor(calendar, GA_ROOT), "windows-test-form-calendar");
+        }
+    }
 }
 
 TEST_F(FormWindowTest, SelectedRowsAreTheRowsGivenWhateverTheSorting) {

@@ -42,20 +42,22 @@ struct BoxSeen {
     std::string caption;
     std::string text;
     HICON icon = nullptr;
-    int focusedId = 0;  // the button Enter presses
+    int defaultId = 0;  // the button Enter presses
     HWND owner = nullptr;
 };
 
 BoxSeen Inspect(HWND box) {
     BoxSeen seen;
     seen.caption = WindowTextOf(box);
-    seen.focusedId = GetDlgCtrlID(GetFocus());
     seen.owner = GetWindow(box, GW_OWNER);
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t name[32] = L"";
         GetClassNameW(child, name, 32);
+        const LONG style = GetWindowLongW(child, GWL_STYLE);
+        if (std::wstring(name) == L"Button" && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            seen.defaultId = GetDlgCtrlID(child);
         if (std::wstring(name) != L"Static") continue;
-        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+        if ((style & SS_TYPEMASK) == SS_ICON)
             seen.icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
         else if (seen.text.empty())
             seen.text = WindowTextOf(child);
@@ -81,8 +83,13 @@ protected:
         WhenShown(ShownSystemDialog, [&](HWND box) {
             seen = Inspect(box);
             if (!picture.empty()) test_support::SaveWindowPicture(box, picture);
-            SendMessageW(box, WM_COMMAND, MAKEWPARAM(seen.focusedId, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(GetDlgItem(box, seen.focusedId)));
+            if (seen.defaultId == 0) {
+                ADD_FAILURE() << "no default button";
+                EndDialog(box, IDCANCEL);
+                return;
+            }
+            SendMessageW(box, WM_COMMAND, MAKEWPARAM(seen.defaultId, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(box, seen.defaultId)));
         });
         const MsgResult result = ui_.Message(kind, text, buttons, defaultButton);
         return {result, seen};

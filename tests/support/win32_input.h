@@ -21,7 +21,7 @@ inline void Pump() {
 }
 
 // Posts a key press to the focused window, with the keys in `held` (VK_SHIFT,
-// VK_CONTROL) down meanwhile.
+// VK_CONTROL, VK_MENU for Alt) down meanwhile.
 inline void PressKey(UINT key, std::initializer_list<UINT> held = {}) {
     BYTE state[256];
     GetKeyboardState(state);
@@ -31,8 +31,11 @@ inline void PressKey(UINT key, std::initializer_list<UINT> held = {}) {
     SetKeyboardState(state);
     HWND focus = GetFocus();
     const UINT scan = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
-    PostMessageW(focus, WM_KEYDOWN, key, 1 | (scan << 16));
-    PostMessageW(focus, WM_KEYUP, key, 1 | (scan << 16) | 0xC0000000);
+    // With Alt held the system sends the "system" key messages, context bit set.
+    const bool alt = std::find(held.begin(), held.end(), static_cast<UINT>(VK_MENU)) != held.end();
+    const LPARAM context = alt ? (1u << 29) : 0;
+    PostMessageW(focus, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1 | (scan << 16) | context);
+    PostMessageW(focus, alt ? WM_SYSKEYUP : WM_KEYUP, key, 1 | (scan << 16) | 0xC0000000 | context);
     Pump();
     SetKeyboardState(was);
 }

@@ -32,4 +32,9 @@ void SetApplicationTitle(const std::string& title) { StoredTitle() = title; }
 
 const std::string& ApplicationTitle() { return StoredTitle(); }
 
+void StartWindows(const std::string& title) {
+    InitWindows();
+    SetApplicationTitle(title);
+}
+
 }  // namespace platform::win32

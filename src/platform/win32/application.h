@@ -12,6 +12,8 @@ namespace platform::win32 {
 void InitWindows();
 
 void SetApplicationTitle(const std::string& title);
+// What a program's window run does first: InitWindows, then the title.
+void StartWindows(const std::string& title);
 const std::string& ApplicationTitle();
 
 }  // namespace platform::win32

@@ -68,7 +68,33 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+constexpr UINT_PTR kDateId = 3;
+
+bool CalendarOpen(HWND picker) {
+    HWND calendar = reinterpret_cast<HWND>(SendMessageW(picker, DTM_GETMONTHCAL, 0, 0));
+    return calendar != nullptr && IsWindowVisible(calendar);
+}
+
+LRESULT CALLBACK DatePickerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    const bool opens = (message == WM_KEYDOWN && wParam == VK_F4) ||
+                       (message == WM_SYSKEYDOWN && (wParam == VK_DOWN || wParam == VK_UP));
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, DatePickerProc, kDateId);
+    if (!opens || CalendarOpen(hwnd)) return DefSubclassProc(hwnd, message, wParam, lParam);
+    const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+    if (!CalendarOpen(hwnd)) {
+        // The control did not open it: a click on its drop-down button does.
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        const LPARAM at = MAKELPARAM(client.right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 2, client.bottom / 2);
+        SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
+    }
+    return result;
+}
+
 }  // namespace
+
+void WatchDatePickerKeys(HWND picker) { SetWindowSubclass(picker, DatePickerProc, kDateId, 0); }
 
 void WatchGridCopy(HWND grid, std::function<void()> copy) {
     SetWindowSubclass(grid, GridProc, kCopyId, reinterpret_cast<DWORD_PTR>(new std::function<void()>(std::move(copy))));

@@ -32,6 +32,12 @@ constexpr int kFirstControlId = 1000;       // clear of IDOK and IDCANCEL, which
 constexpr int kFirstItemId = 20000;
 constexpr int kItemsPerGroup = 100;
 
+// Events before Start go nowhere.
+forms::FormBehaviour& NoBehaviour() {
+    static forms::FormBehaviour none;
+    return none;
+}
+
 bool IsContainer(Kind kind) {
     return kind == Kind::Panel || kind == Kind::Pages || kind == Kind::Page || kind == Kind::RadioGroup;
 }
@@ -99,9 +105,19 @@ bool IsFormWindow(HWND hwnd) {
     return hwnd != nullptr && GetClassLongPtrW(hwnd, GCW_ATOM) == FormWindow::WindowClass();
 }
 
-FormWindow::FormWindow(const forms::Form& form, forms::FormBehaviour& behaviour, FormOptions options)
-    : form_(form), behaviour_(behaviour), options_(options), fonts_(std::make_unique<FormFonts>()) {
+FormWindow::FormWindow(const forms::Form& form, FormOptions options)
+    : form_(form), behaviour_(&NoBehaviour()), options_(options), fonts_(std::make_unique<FormFonts>()) {
     Create();
+}
+
+FormWindow::FormWindow(const forms::Form& form, forms::FormBehaviour& behaviour, FormOptions options)
+    : FormWindow(form, options) {
+    Start(behaviour);
+}
+
+void FormWindow::Start(forms::FormBehaviour& behaviour) {
+    behaviour_ = &behaviour;
+    Guarded([&] { behaviour_->Created(*this); });
 }
 
 FormWindow::~FormWindow() {
@@ -136,7 +152,6 @@ void FormWindow::Create() {
     SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Arrange();
     ApplyVisibility();
-    Guarded([&] { behaviour_.Created(*this); });
 }
 
 void FormWindow::CreateControls() {
@@ -181,7 +196,10 @@ void FormWindow::CreateControls() {
                 break;
             case Kind::CheckBox: SendMessageW(hwnd, BM_SETCHECK, control.checked ? BST_CHECKED : BST_UNCHECKED, 0); break;
             case Kind::ProgressBar: SendMessageW(hwnd, PBM_SETRANGE32, 0, forms::kProgressBarMaximum); break;
-            case Kind::DatePicker: SetDatePickerText(hwnd, ""); break;
+            case Kind::DatePicker:
+                SetDatePickerText(hwnd, "");
+                WatchDatePickerKeys(hwnd);
+                break;
             case Kind::Edit:
             case Kind::Password:
             case Kind::Memo:
@@ -356,7 +374,7 @@ void FormWindow::RequestClose() {
         return;
     }
     bool close = true;
-    Guarded([&] { close = behaviour_.CloseRequested(*this); });
+    Guarded([&] { close = behaviour_->CloseRequested(*this); });
     if (close) Destroy();
 }
 
@@ -383,7 +401,7 @@ void FormWindow::Guarded(Event event) {
 
 bool FormWindow::Accepts(size_t index, char32_t character) {
     bool accepted = true;
-    Guarded([&] { accepted = behaviour_.AcceptsChar(form_.controls[index].name, character); });
+    Guarded([&] { accepted = behaviour_->AcceptsChar(form_.controls[index].name, character); });
     return accepted;
 }
 
@@ -394,12 +412,12 @@ void FormWindow::OnCommand(HWND control, WORD code) {
     const forms::Control& spec = form_.controls[index];
     switch (spec.kind) {
         case Kind::Button:
-        case Kind::CheckBox: Guarded([&] { behaviour_.Clicked(*this, spec.name); }); break;
+        case Kind::CheckBox: Guarded([&] { behaviour_->Clicked(*this, spec.name); }); break;
         case Kind::RadioGroup: {
             const int now = ItemIndex(spec.name);
             if (item < 0 || now == natives_[index].itemIndex) return;
             natives_[index].itemIndex = now;
-            Guarded([&] { behaviour_.Clicked(*this, spec.name); });
+            Guarded([&] { behaviour_->Clicked(*this, spec.name); });
             break;
         }
         default: break;
@@ -485,7 +503,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 Arrange();
             }
             break;
-        case kShownMessage: Guarded([&] { behaviour_.Shown(*this); }); return 0;
+        case kShownMessage: Guarded([&] { behaviour_->Shown(*this); }); return 0;
         case kCloseMessage: Destroy(); return 0;
         case WM_DESTROY:
             if (main_) PostQuitMessage(0);

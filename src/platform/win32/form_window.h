@@ -31,11 +31,17 @@ struct FormOptions {
 
 class FormWindow : public forms::FormView {
 public:
+    // The window and its controls, not shown; events reach no behaviour
+    // until Start.
+    explicit FormWindow(const forms::Form& form, FormOptions options = {});
+    // The same, started with `behaviour`.
     FormWindow(const forms::Form& form, forms::FormBehaviour& behaviour, FormOptions options = {});
     ~FormWindow() override;
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
+    // From now on events go to `behaviour`, starting with Created.
+    void Start(forms::FormBehaviour& behaviour);
     // Shows the window (the first time: centred, then Shown reaches the behaviour).
     void Show();
     void Hide();
@@ -125,7 +131,7 @@ private:
     bool PageShown(size_t index) const;
 
     const forms::Form& form_;
-    forms::FormBehaviour& behaviour_;
+    forms::FormBehaviour* behaviour_;
     FormOptions options_;
     HWND hwnd_ = nullptr;
     unsigned dpi_ = 96;
