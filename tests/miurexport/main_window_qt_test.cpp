@@ -14,7 +14,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "miurexport/window/date_edit.h"
+#include "platform/qt/date_picker.h"
 
 #include "miurexport/window/main_window.h"
 #include "support/qt_app.h"
@@ -154,7 +154,7 @@ TEST_F(MainWindow, EveryPageShowsItsTextsWhole) {
         test_support::ScriptedUi seen;
         TfmExpMIURMain window(c.mode, &seen);
         for (const char* date : {"ddDataApprovazione", "ddDataRevisore"})
-            window.findChild<TDateEdit*>(date)->setText("28/04/2012");
+            window.findChild<platform::DatePicker*>(date)->setText("28/04/2012");
         // The status the window's own Ui would have shown.
         ASSERT_FALSE(seen.Statuses().empty()) << c.name;
         Find<QLabel>(window, "laInformation")->setText(QString::fromStdString(seen.Statuses().back()));
@@ -176,7 +176,7 @@ TEST_F(MainWindow, TabVisitsTheControlsOfThePageInOrder) {
 
     TfmExpMIURMain dates(Mode::FinalAccounts, &ui);
     dates.show();
-    EXPECT_EQ(test_support::TabChain(dates, Find<TDateEdit>(dates, "ddDataApprovazione")->lineEdit()),
+    EXPECT_EQ(test_support::TabChain(dates, Find<platform::DatePicker>(dates, "ddDataApprovazione")->lineEdit()),
               (std::vector<std::string>{"ddDataApprovazione", "ddDataRevisore", "rgEsito", "buEsporta"}));
 }
 
@@ -187,7 +187,7 @@ TEST_F(MainWindow, EnterPressesConfezionaDatiAndEscapeCloses) {
     EXPECT_TRUE(Find<QPushButton>(window, "buEsporta")->isDefault());
     // From a date edit: the click asks for the folder, then finds the dates missing.
     ui.Folder(folder_.Path());
-    test_support::FocusOn(window, Find<TDateEdit>(window, "ddDataApprovazione")->lineEdit());
+    test_support::FocusOn(window, Find<platform::DatePicker>(window, "ddDataApprovazione")->lineEdit());
     test_support::PressKey(Qt::Key_Return);
     EXPECT_EQ(ui.FolderTitles(), std::vector<std::string>{"Scegli la cartella di destinazione"});
     EXPECT_EQ(ui.MessageTexts(),
@@ -210,7 +210,7 @@ TEST_F(MainWindow, TheCalendarOpensFromTheKeyboardInItalian) {
     test_support::ScopedCurrentDir inFolder(folder.Path());
     TfmExpMIURMain window(Mode::FinalAccounts, &ui);
     window.show();
-    TDateEdit* approval = Find<TDateEdit>(window, "ddDataApprovazione");
+    platform::DatePicker* approval = Find<platform::DatePicker>(window, "ddDataApprovazione");
     approval->setText("03/12/2012");
     test_support::FocusOn(window, approval->lineEdit());
     QString month;

@@ -17,7 +17,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "miurexport/window/date_edit.h"
+#include "platform/qt/date_picker.h"
 #include "platform/qt/qt_ui.h"
 #include "platform/qt/window_font.h"
 #include "platform/qt/window_keys.h"
@@ -95,10 +95,10 @@ void TfmExpMIURMain::BuildControls() {
     auto* finalLayout = new QGridLayout(tsConsuntivo);
     finalLayout->setContentsMargins(8, 2, 8, 2);
     finalLayout->addWidget(new QLabel(QStringLiteral("Approvazione Consiglio"), tsConsuntivo), 0, 0);
-    ddDataApprovazione = Named(new TDateEdit(tsConsuntivo), "ddDataApprovazione");
+    ddDataApprovazione = Named(new platform::DatePicker(tsConsuntivo), "ddDataApprovazione");
     finalLayout->addWidget(ddDataApprovazione, 0, 1);
     finalLayout->addWidget(new QLabel(QStringLiteral("Parere revisore dei conti"), tsConsuntivo), 1, 0);
-    ddDataRevisore = Named(new TDateEdit(tsConsuntivo), "ddDataRevisore");
+    ddDataRevisore = Named(new platform::DatePicker(tsConsuntivo), "ddDataRevisore");
     finalLayout->addWidget(ddDataRevisore, 1, 1);
     rgEsito = Named(new QGroupBox(QStringLiteral("Esito parere revisore dei conti"), tsConsuntivo), "rgEsito");
     auto* outcomeLayout = new QHBoxLayout(rgEsito);

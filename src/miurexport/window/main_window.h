@@ -21,12 +21,11 @@ class QPushButton;
 class QStackedWidget;
 
 namespace platform {
+class DatePicker;
 class Ui;
 }
 
 namespace miurexport {
-
-class TDateEdit;
 
 class TfmExpMIURMain : public QWidget {
     Q_OBJECT
@@ -69,8 +68,8 @@ private:
     QGridLayout* rgAnnoLayout = nullptr;
     QButtonGroup* rgAnnoButtons = nullptr;
     // tsConsuntivo
-    TDateEdit* ddDataApprovazione = nullptr;
-    TDateEdit* ddDataRevisore = nullptr;
+    platform::DatePicker* ddDataApprovazione = nullptr;
+    platform::DatePicker* ddDataRevisore = nullptr;
     QGroupBox* rgEsito = nullptr;
     QButtonGroup* rgEsitoButtons = nullptr;
     // tsModKSost

@@ -30,8 +30,8 @@ void RegisterWindowFonts() {
     }
 }
 
-QFont DesignFont(const char* family, int pixels) {
-    QFont font(QString::fromLatin1(family));
+QFont DesignFont(std::string_view family, int pixels) {
+    QFont font(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
     font.setPixelSize(pixels);
     return font;
 }
