@@ -20,8 +20,4 @@ void RegisterWindowFonts();
 // `family` at the designed pixel height (smaller: `pixels`).
 QFont DesignFont(std::string_view family, int pixels = kDesignFontPixels);
 
-// The width a window needs for the window manager to show `caption` whole:
-// the caption in the desktop's bold font, with room for the title bar's buttons.
-int CaptionFitWidth(const QString& caption);
-
 }  // namespace platform
