@@ -458,6 +458,8 @@ void QtForm::SetText(std::string_view control, const std::string& text) {
         setWindowTitle(value);
         return;
     }
+    // An unchanged text is left alone: the caret and the scrolling stay where the person left them.
+    if (Text(control) == text) return;
     QWidget* widget = At(control).widget;
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(value);
