@@ -90,9 +90,8 @@ void OrderCheck::Add(const RecordSubject& subject, const std::string& field, std
     findings_.push_back(std::move(finding));
 }
 
-const std::vector<std::string>& FindingColumns() {
-    static const std::vector<std::string> columns = {"Distinta", "Tipo", "Numero", "Campo", "Valore", "Problema"};
-    return columns;
+std::vector<std::string> FindingCells(const CheckFinding& f) {
+    return {f.list, f.kind, f.number, f.field, f.value, f.problem};
 }
 
 std::string FindingsCsv(const std::vector<CheckFinding>& findings) {
@@ -104,8 +103,8 @@ std::string FindingsCsv(const std::vector<CheckFinding>& findings) {
         }
         csv += "\r\n";
     };
-    line(FindingColumns());
-    for (const CheckFinding& f : findings) line({f.list, f.kind, f.number, f.field, f.value, f.problem});
+    line({kFindingColumns.begin(), kFindingColumns.end()});
+    for (const CheckFinding& finding : findings) line(FindingCells(finding));
     return csv;
 }
 

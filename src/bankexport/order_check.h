@@ -5,6 +5,7 @@
 // and reports, per order, the codes that cannot exist (IBAN, fiscal code, VAT
 // number, postal code), a blank beneficiary name, an amount not above zero,
 // and every text longer than its field, which the record would cut.
+#include <array>
 #include <set>
 #include <string>
 #include <string_view>
@@ -50,7 +51,9 @@ std::string FindingsCsv(const std::vector<CheckFinding>& findings);
 // spreadsheets take it as UTF-8), replacing the file whole; throws FileError.
 void SaveFindingsCsv(const std::string& path, const std::vector<CheckFinding>& findings);
 
-// The headers of the report's columns, in order.
-const std::vector<std::string>& FindingColumns();
+// The headers of the report's columns, in order, and a finding's cells under them.
+inline constexpr std::array<std::string_view, 6> kFindingColumns = {"Distinta", "Tipo", "Numero", "Campo", "Valore",
+                                                                    "Problema"};
+std::vector<std::string> FindingCells(const CheckFinding& finding);
 
 }  // namespace bankexport

@@ -50,23 +50,23 @@ std::vector<std::pair<const char*, std::string>> DeleteOutcome(const JsonValue& 
 const std::vector<ConsoleButton>& ConsoleButtons() {
     using S = FormState;
     static const std::vector<ConsoleButton> buttons = {
-        {"buPA", "Invio PA", HttpMethod::Post, paths::kAnnualProgramme, true,
+        {"buPA", HttpMethod::Post, paths::kAnnualProgramme, true,
          {Edit(&S::scuola), Edit(&S::annoFin), Fixed("AP"), Edit(&S::annoScol)}},
-        {"buGestionale", "Invio Gestionale", HttpMethod::Post, paths::kMonthlyManagement, true,
+        {"buGestionale", HttpMethod::Post, paths::kMonthlyManagement, true,
          {Edit(&S::scuola), Edit(&S::annoFin), Edit(&S::mese), Edit(&S::annoScol)}},
-        {"buConsuntivo", "Invio Consuntivo", HttpMethod::Post, paths::kFinalAccounts, true,
+        {"buConsuntivo", HttpMethod::Post, paths::kFinalAccounts, true,
          {Edit(&S::scuola), Edit(&S::annoFin), Fixed("AC"), Edit(&S::annoScol)}},
-        {"buDettElabFlusso", "Dett Elab Flusso", HttpMethod::Get, paths::kSendOutcome, true,
+        {"buDettElabFlusso", HttpMethod::Get, paths::kSendOutcome, true,
          {Edit(&S::scuola), Edit(&S::annoFin), Edit(&S::annoScol), Edit(&S::id)}},
-        {"buStatoInvio", "Stato Invio Flusso", HttpMethod::Get, paths::kActivityState, true,
+        {"buStatoInvio", HttpMethod::Get, paths::kActivityState, true,
          {Edit(&S::scuola), Edit(&S::annoFin), Edit(&S::annoScol)}},
-        {"buCancella", "Cancella Flusso", HttpMethod::Delete, paths::kDeleteFlow, true,
+        {"buCancella", HttpMethod::Delete, paths::kDeleteFlow, true,
          {Edit(&S::scuola), Edit(&S::annoFin), Edit(&S::attivita), Edit(&S::annoScol)}},
-        {"buPianoConti", "Piano dei Conti", HttpMethod::Get, paths::kChartOfAccounts, false, {}},
-        {"bu1Liv", "bu1Liv", HttpMethod::Get, paths::kChartLevel1, false, {Edit(&S::annoFin)}},
-        {"bu2Liv", "b21Liv", HttpMethod::Get, paths::kChartLevel2, false, {Edit(&S::annoFin)}},
-        {"bu3Liv", "bu3Liv", HttpMethod::Get, paths::kChartLevel3, false, {Edit(&S::annoFin)}},
-        {"Button1", "Lista Finanziamenti", HttpMethod::Get, paths::kFinancingList, false, {Edit(&S::annoFin)}},
+        {"buPianoConti", HttpMethod::Get, paths::kChartOfAccounts, false, {}},
+        {"bu1Liv", HttpMethod::Get, paths::kChartLevel1, false, {Edit(&S::annoFin)}},
+        {"bu2Liv", HttpMethod::Get, paths::kChartLevel2, false, {Edit(&S::annoFin)}},
+        {"bu3Liv", HttpMethod::Get, paths::kChartLevel3, false, {Edit(&S::annoFin)}},
+        {"Button1", HttpMethod::Get, paths::kFinancingList, false, {Edit(&S::annoFin)}},
     };
     return buttons;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/datasets/dataset.h"
@@ -59,6 +60,13 @@ inline constexpr EditBinding kEditBindings[] = {
 };
 // The label of the edit bound to `value`.
 const char* EditLabel(std::string FormState::* value);
+// The label of the edit named `name` ("" for another name): the window's table
+// captions the edits with it.
+constexpr std::string_view EditLabel(std::string_view name) {
+    for (const EditBinding& binding : kEditBindings)
+        if (name == binding.name) return binding.label;
+    return {};
+}
 
 enum class HttpMethod { Get, Post, Delete };
 
@@ -68,10 +76,9 @@ struct PathValue {
     const char* fixed = nullptr;
 };
 
-// A call button of the test console.
+// A call button of the test console (its caption is the window table's).
 struct ConsoleButton {
     const char* name;     // control name
-    const char* caption;
     HttpMethod method;    // a POST sends the file named in edFile
     const char* pathTemplate;
     bool flowPath;        // the path opens with the fixed flow values

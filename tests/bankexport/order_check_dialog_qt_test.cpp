@@ -1,10 +1,12 @@
-// The report dialog of "Controlla Dati" under the offscreen platform: its
-// Italian texts fit their controls, the table sorts (numbers as numbers),
-// "Copia" takes the selected rows or all, "Salva CSV..." writes the report
-// through the file dialog; and the window's button opens it.
+// The report dialog of "Controlla Dati" under the offscreen platform, drawn
+// from its table: its Italian texts fit their controls, the grid sorts
+// (numbers as numbers) and "Copia" (or CTRL+C) copies what the person selected
+// whatever the order shown, "Salva CSV..." writes the report through the file
+// dialog; and the window's button opens it.
 #include <cstdlib>
 #include <filesystem>
 
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include "bank_test_support.h"
-#include "bankexport/window/main_window.h"
-#include "bankexport/window/order_check_dialog.h"
+#include "bank_window.h"
+#include "bankexport/forms/order_check_behaviour.h"
+#include "bankexport/forms/order_check_form.h"
 #include "platform/files/textfile.h"
+#include "platform/qt/qt_form.h"
 #include "support/qt_app.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -41,26 +45,26 @@ void Picture(QWidget& widget, const std::string& name) {
     }
 }
 
-// No caption is wider than its control with the font in use.
-void ExpectNothingCut(QWidget& dialog) {
-    for (auto* button : dialog.findChildren<QPushButton*>()) {
-        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 8, button->width())
-            << button->text().toStdString();
+// The report as the window opens it, over no window.
+struct Report {
+    Report(std::vector<CheckFinding> findings, platform::Ui& ui) : behaviour(std::move(findings), ui) {
+        dialog.Start(behaviour);
+        test_support::ShowForm(dialog);
     }
-    for (auto* label : dialog.findChildren<QLabel*>()) {
-        if (label->wordWrap()) {
-            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
-        }
-    }
-}
+    platform::QtForm dialog{bankexport::kOrderCheckForm};
+    bankexport::OrderCheckBehaviour behaviour;
+};
+
+void ExpectNothingCut(QWidget& dialog) { EXPECT_EQ(test_support::CutTexts(dialog), std::vector<std::string>{}); }
+
+QString Clipboard() { return QApplication::clipboard()->text(); }
 
 TEST(OrderCheckDialog, ShowsSortsCopiesAndSavesTheReport) {
     test_support::TestApplication();
     test_support::TempDir temp;
     test_support::ScriptedUi ui;
-    bankexport::OrderCheckDialog dialog(Findings(), ui);
-    dialog.show();
-    QApplication::processEvents();
+    Report report(Findings(), ui);
+    platform::QtForm& dialog = report.dialog;
     Picture(dialog, "bankexport-check-report");
 
     EXPECT_EQ(dialog.windowTitle(), "Controllo dati delle distinte");
@@ -80,9 +84,18 @@ TEST(OrderCheckDialog, ShowsSortsCopiesAndSavesTheReport) {
     EXPECT_EQ(grid->item(2, 2)->text(), "100");
 
     const QString header = "Distinta\tTipo\tNumero\tCampo\tValore\tProblema\n";
-    EXPECT_EQ(dialog.CopyText().count('\n'), 4);  // nothing selected: every row
-    grid->selectRow(0);
-    EXPECT_EQ(dialog.CopyText(), header + "12\tMandato\t9\tCap_Ben\t3510\tCAP non formato da cinque cifre\n");
+    auto* copy = dialog.findChild<QPushButton*>("buCopia");
+    copy->click();
+    EXPECT_EQ(Clipboard().count('\n'), 4);  // nothing selected: every row
+    grid->selectRow(0);  // the first row shown, the second found
+    copy->click();
+    EXPECT_EQ(Clipboard(), header + "12\tMandato\t9\tCap_Ben\t3510\tCAP non formato da cinque cifre\n");
+    grid->selectRow(2);
+    QApplication::clipboard()->clear();
+    test_support::FocusOn(dialog, grid);
+    test_support::PressKey(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), header + "12\tMandato\t100\tIBAN\tIT60X0542811101000000123457\t"
+                                    "IBAN con cifre di controllo errate\n");
 
     const std::string chosen = temp.File("controllo");
     ui.File(chosen);
@@ -96,14 +109,16 @@ TEST(OrderCheckDialog, ShowsSortsCopiesAndSavesTheReport) {
                    "12;Mandato;9;Cap_Ben;3510;CAP non formato da cinque cifre\r\n"
                    "13;Reversale;10;Causale;\"Acconto; \"\"saldo\"\"\";"
                    "testo più lungo del campo (150 caratteri): 3 caratteri persi\r\n");
+    EXPECT_TRUE(dialog.findChild<QLabel*>("laRiepilogo")->text().endsWith(
+        QString::fromStdString("\nSalvato in " + chosen + ".csv.")));
+    ExpectNothingCut(dialog);
 }
 
 TEST(OrderCheckDialog, ACleanCheckSaysSoAndOffersNothingToSave) {
     test_support::TestApplication();
     test_support::ScriptedUi ui;
-    bankexport::OrderCheckDialog dialog({}, ui);
-    dialog.show();
-    QApplication::processEvents();
+    Report report({}, ui);
+    platform::QtForm& dialog = report.dialog;
     Picture(dialog, "bankexport-check-clean");
     EXPECT_EQ(dialog.findChild<QLabel*>("laRiepilogo")->text(), "Nessun problema trovato nelle distinte selezionate.");
     EXPECT_FALSE(dialog.findChild<QPushButton*>("buSalva")->isEnabled());
@@ -120,27 +135,23 @@ TEST(OrderCheckDialog, TheWindowsButtonOpensTheReportOfTheSelectedLists) {
     const test_support::ScopedCurrentDir cwd(folder.Temp().File("work"));
     const bankexport::SessionPaths paths{folder.InstallDir(), folder.Temp().File("bin") + "/"};
 
-    bankexport::TfmExpBancheMain plain("", paths);
-    plain.show();
-    EXPECT_FALSE(plain.findChild<QPushButton*>("buControlla")->isVisible());  // the default mode has no records
+    bank_test::BankWindow plain("", paths);
+    EXPECT_FALSE(plain.Find<QPushButton>("buControlla")->isVisible());  // the default mode has no records
 
     // Mode "7" has the widest identifier edits: both buttons must still show their captions.
-    bankexport::TfmExpBancheMain cbi("7", paths);
-    cbi.show();
-    QApplication::processEvents();
-    Picture(cbi, "bankexport-window-mode7");
-    ExpectNothingCut(cbi);
+    bank_test::BankWindow cbi("7", paths);
+    Picture(cbi.form, "bankexport-window-mode7");
+    ExpectNothingCut(cbi.form);
 
-    bankexport::TfmExpBancheMain window("2", paths);
-    window.show();
-    auto* button = window.findChild<QPushButton*>("buControlla");
+    bank_test::BankWindow window("2", paths);
+    auto* button = window.Find<QPushButton>("buControlla");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "Controlla Dati");
     EXPECT_TRUE(button->isVisible());
-    window.findChild<QLineEdit*>("edIdentificativo")->setText("123");
-    window.findChild<QLineEdit*>("edIdentificativoEnte")->setText("4567");
-    window.findChild<QTableWidget*>("grDistinte")->selectRow(0);
-    Picture(window, "bankexport-window-mode2");
+    window.Find<QLineEdit>("edIdentificativo")->setText("123");
+    window.Find<QLineEdit>("edIdentificativoEnte")->setText("4567");
+    window.Find<QTableWidget>("grDistinte")->selectRow(0);
+    Picture(window.form, "bankexport-window-mode2");
 
     QStringList row;
     test_support::OnNextModal([&row](QWidget* modal) {
@@ -151,7 +162,7 @@ TEST(OrderCheckDialog, TheWindowsButtonOpensTheReportOfTheSelectedLists) {
     });
     button->click();
     EXPECT_EQ(row, (QStringList{"12", "Mandato", "41", "Importo_Mandato", "0,00", "importo non superiore a zero"}));
-    EXPECT_TRUE(window.isVisible());  // the check neither exports nor closes
+    EXPECT_TRUE(window.form.isVisible());  // the check neither exports nor closes
     EXPECT_FALSE(std::filesystem::exists(folder.Work("ReMa0012.txt")));
 }
 

@@ -1,21 +1,19 @@
-// The window under the offscreen platform: the lists it offers and the
-// identifier edits shaped by the bank mode.
+// The window under the offscreen platform, drawn from its table: the lists it
+// offers, the identifier edits shaped by the bank mode, its keyboard.
 #include <filesystem>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QLineEdit>
-#include <QTableWidget>
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
 #include "bank_test_support.h"
-#include "bankexport/window/main_window.h"
+#include "bank_window.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
 #include "support/window_checks.h"
@@ -50,18 +48,14 @@ protected:
         cwd = std::make_unique<test_support::ScopedCurrentDir>(folder.Temp().File("work"));
     }
 
-    std::unique_ptr<bankexport::TfmExpBancheMain> Open(const std::string& mode) {
-        auto window = std::make_unique<bankexport::TfmExpBancheMain>(
-            mode, bankexport::SessionPaths{folder.InstallDir(), folder.Temp().File("bin") + "/"});
-        window->show();
-        return window;
+    std::unique_ptr<BankWindow> Open(const std::string& mode) {
+        return std::make_unique<BankWindow>(mode,
+                                            bankexport::SessionPaths{folder.InstallDir(), folder.Temp().File("bin") + "/"});
     }
 
     template <class T>
-    static T* Child(QWidget& window, const char* name) {
-        T* child = window.findChild<T*>(name);
-        EXPECT_NE(child, nullptr) << name;
-        return child;
+    static T* Child(BankWindow& window, const char* name) {
+        return window.Find<T>(name);
     }
 
     BankFolder folder;
@@ -85,7 +79,7 @@ TEST_F(WindowTest, OffersOnlyListsDatedTodayOrBefore) {
     EXPECT_EQ(Child<QLabel>(*window, "laInformation")->text(),
               "Premere il pulsante \"Confeziona Dati\" per avviare l'operazione");
     EXPECT_TRUE(Child<QLabel>(*window, "laVersione")->text().startsWith("Versione: "));
-    EXPECT_EQ(window->windowTitle(), "Esportazione tracciati per le banche");
+    EXPECT_EQ(window->form.windowTitle(), "Esportazione tracciati per le banche");
 }
 
 struct ShapeCase {
@@ -94,6 +88,7 @@ struct ShapeCase {
     int firstMax;
     const char* secondLabel;  // nullptr: hidden
     int secondMax;
+    int secondWidth = 110;    // as designed
 };
 
 TEST_F(WindowTest, IdentifierEditsFollowTheMode) {
@@ -103,7 +98,7 @@ TEST_F(WindowTest, IdentifierEditsFollowTheMode) {
         {"4", "Identificativo Filiale", 5, "Identificativo Ente", 3},
         {"5", "Identificativo Filiale", 5, "Identificativo Ente", 6},
         {"6", "Identificativo Ente", 7, nullptr, 0},
-        {"7", "Identificativo Ente", 5, "Nome supporto", 20},
+        {"7", "Identificativo Ente", 5, "Nome supporto", 20, 200},
         {"12", "Identificativo Istituto", 5, "Identificativo Ente", 7},
         {"13", "Identificativo Istituto", 5, "Identificativo Ente", 7},
         {"1", "Identificativo Scuola", 8, nullptr, 0},
@@ -120,6 +115,7 @@ TEST_F(WindowTest, IdentifierEditsFollowTheMode) {
         if (c.secondLabel != nullptr) {
             EXPECT_EQ(secondLabel->text(), c.secondLabel) << c.mode;
             EXPECT_EQ(second->maxLength(), c.secondMax) << c.mode;
+            EXPECT_EQ(second->width(), c.secondWidth) << c.mode;
         }
     }
 }
@@ -161,22 +157,21 @@ TEST_F(WindowTest, AfterAStopOrAnErrorTheStatusSaysNothingWasExported) {
 
     EXPECT_TRUE(pressAndReadBox().contains("Nessuna distinta selezionata"));
     EXPECT_EQ(status->text(), bankexport::kNotDoneText);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->form.isVisible());
 
     std::filesystem::remove(folder.Work("BOLLI.xml"));
     grid->selectRow(0);
     EXPECT_TRUE(pressAndReadBox().contains("BOLLI.xml"));
     EXPECT_EQ(status->text(), bankexport::kNotDoneText);
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->form.isVisible());
 }
 
 TEST_F(WindowTest, EveryModeShowsItsTextsWhole) {
     for (const char* mode : {"1", "2", "3", "4", "5", "6", "7", "12"}) {
         auto window = Open(mode);
-        EXPECT_EQ(test_support::CutTexts(*window), std::vector<std::string>{}) << mode;
-        EXPECT_EQ(window->height(), 352) << mode;
-        EXPECT_GE(window->width(), 529) << mode;
-        test_support::Snapshot(*window, std::string("bankexport-mode") + mode);
+        EXPECT_EQ(test_support::CutTexts(window->form), std::vector<std::string>{}) << mode;
+        EXPECT_EQ(window->form.size(), QSize(529, 352)) << mode;
+        test_support::Snapshot(window->form, std::string("bankexport-mode") + mode);
     }
 }
 
@@ -184,7 +179,7 @@ TEST_F(WindowTest, TabLeavesTheGridWithoutChangingTheSelection) {
     auto window = Open("2");
     auto* grid = Child<QTableWidget>(*window, "grDistinte");
     grid->selectRow(1);
-    EXPECT_EQ(test_support::TabChain(*window, grid),
+    EXPECT_EQ(test_support::TabChain(window->form, grid),
               (std::vector<std::string>{"grDistinte", "edIdentificativo", "edIdentificativoEnte", "buControlla", "buEsporta"}));
     EXPECT_EQ(window->SelectedRows(), std::vector<int>{1});
 }
@@ -200,15 +195,15 @@ TEST_F(WindowTest, EnterPressesConfezionaDatiAndEscapeCloses) {
         test_support::Snapshot(*modal, "bankexport-mode2-no-list-selected");
         static_cast<QMessageBox*>(modal)->accept();
     });
-    test_support::FocusOn(*window, Child<QLineEdit>(*window, "edIdentificativoEnte"));
+    test_support::FocusOn(window->form, Child<QLineEdit>(*window, "edIdentificativoEnte"));
     test_support::PressKey(Qt::Key_Return);
     EXPECT_TRUE(told.contains("Nessuna distinta selezionata")) << told.toStdString();
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->form.isVisible());
     EXPECT_EQ(Child<QLineEdit>(*window, "edIdentificativoEnte")->text(), "7654321");
 
-    test_support::FocusOn(*window, Child<QTableWidget>(*window, "grDistinte"));
+    test_support::FocusOn(window->form, Child<QTableWidget>(*window, "grDistinte"));
     test_support::PressKey(Qt::Key_Escape);
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->form.isVisible());
 }
 
 }  // namespace

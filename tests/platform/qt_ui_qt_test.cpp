@@ -13,6 +13,7 @@
 #include "platform/qt/progress_form.h"
 #include "platform/qt/qt_ui.h"
 #include "support/qt_app.h"
+#include "support/window_checks.h"
 
 namespace platform {
 namespace {
@@ -112,33 +113,54 @@ TEST_F(QtUiTest, ProgressWindowAsTheArchiveComponentShowsIt) {
     EXPECT_EQ(status.text(), "Creazione archivio");
 
     std::unique_ptr<Progress> progress = ui.BeginProgress();
-    ProgressForm* form = static_cast<QtProgress*>(progress.get())->Form();
+    QtForm* form = static_cast<QtProgress*>(progress.get())->Form();
+    auto* label = qobject_cast<QLabel*>(form->Widget("laFile"));
+    auto* bar = qobject_cast<QProgressBar*>(form->Widget("pbProgress"));
+    auto* cancel = qobject_cast<QPushButton*>(form->Widget("buCancel"));
+    ASSERT_TRUE(label != nullptr && bar != nullptr && cancel != nullptr);
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->isModal());
     EXPECT_EQ(form->windowTitle(), "Titolo di prova");
     EXPECT_EQ(form->size(), QSize(300, 100));
     EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(form->Label()->text(), "wait ...");
-    EXPECT_EQ(form->Bar()->minimum(), 0);
-    EXPECT_EQ(form->Bar()->maximum(), 65535);
-    EXPECT_EQ(form->CancelButton()->text(), "&Cancel");
-    EXPECT_TRUE(form->CancelButton()->isDefault());
+    EXPECT_EQ(label->text(), "wait ...");
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 65535);
+    EXPECT_EQ(cancel->text(), "&Cancel");
+    EXPECT_TRUE(cancel->isDefault());
     EXPECT_NEAR(form->frameGeometry().center().x(), main.frameGeometry().center().x(), 1);
     EXPECT_NEAR(form->frameGeometry().center().y(), main.frameGeometry().center().y(), 1);
 
     progress->SetText("c_modk.txt");
     progress->SetFraction(0.5);
-    EXPECT_EQ(form->Label()->text(), "c_modk.txt");
-    EXPECT_EQ(form->Bar()->value(), 32767);
+    EXPECT_EQ(label->text(), "c_modk.txt");
+    EXPECT_EQ(bar->value(), 32767);
     EXPECT_FALSE(progress->CancelRequested());
     progress->Hide();
     EXPECT_FALSE(form->isVisible());
     progress->Show();
-    form->CancelButton()->click();
+    cancel->click();
     EXPECT_TRUE(progress->CancelRequested());
     EXPECT_FALSE(form->isVisible());
     progress->Show();  // a cancelled window stays hidden
     EXPECT_FALSE(form->isVisible());
+    test_support::Snapshot(*form, "progress-window");
+}
+
+TEST_F(QtUiTest, EscapeOrClosingTheProgressWindowCancelsAsTheButtonDoes) {
+    for (const bool escape : {true, false}) {
+        QtUi ui(nullptr, nullptr);
+        std::unique_ptr<Progress> progress = ui.BeginProgress();
+        QtForm* form = static_cast<QtProgress*>(progress.get())->Form();
+        if (escape) {
+            test_support::FocusOn(*form, form->Widget("buCancel"));
+            test_support::PressKey(Qt::Key_Escape);
+        } else {
+            form->close();
+        }
+        EXPECT_TRUE(progress->CancelRequested()) << escape;
+        EXPECT_FALSE(form->isVisible()) << escape;
+    }
 }
 
 TEST_F(QtUiTest, ProgressOutlivingItsMainWindowIsHarmless) {

@@ -1,5 +1,6 @@
-// The window: start-up per mode, the controls and their names, a console
-// button filling meResult, Ok as the default button, the masked password.
+// The window, drawn from its table: start-up per mode, the controls and their
+// names, a console button filling meResult, Ok as the default button, the
+// masked password, the keyboard, a call waited for with the window alive.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,10 +10,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 
 #include "platform/files/textfile.h"
-#include "sendflows/window/tform1.h"
+#include "platform/qt/qt_form.h"
+#include "sendflows/forms/main_behaviour.h"
+#include "sendflows/forms/main_form.h"
 #include "sendflows_fixture.h"
 #include "support/qt_app.h"
 #include "support/scripted_ui.h"
@@ -25,28 +27,43 @@ StartArguments Args(std::string mode, std::string flowId, std::string base, std:
     return StartArguments{std::move(mode), std::move(flowId), std::move(base), std::move(operation), ""};
 }
 
+// The window as the program opens it, with the test's Ui.
+struct FlowWindow {
+    FlowWindow(StartArguments arguments, ServiceSettings settings, platform::Ui& ui)
+        : behaviour(std::move(arguments), std::move(settings), ui) {
+        form.Start(behaviour);
+    }
+    FlowForm& Logic() { return behaviour.Logic(); }
+    bool Busy() const { return form.Busy(); }
+    QString windowTitle() const { return form.windowTitle(); }
+    bool isVisible() const { return form.isVisible(); }
+    int width() const { return form.width(); }
+    int height() const { return form.height(); }
+    QSize size() const { return form.size(); }
+
+    platform::QtForm form{kMainForm};
+    MainBehaviour behaviour;
+};
+
 class Window : public sendflows_test::FlowServiceTest {
 protected:
     Window() { test_support::TestApplication(); }
 
-    std::unique_ptr<TForm1> Open(StartArguments arguments, TransportLimits limits = {},
+    std::unique_ptr<FlowWindow> Open(StartArguments arguments, TransportLimits limits = {},
                                  test_support::ScriptedUi* ui = nullptr) {
         ServiceSettings settings;
         settings.productionBaseUrl = settings.testBaseUrl = stub_.BaseUrl();
         settings.caFile = sendflows_test::TestCertificate().cert;
         settings.consoleFileFolder = "/cartella/flussi";
         settings.limits = limits;
-        auto form = std::make_unique<TForm1>(std::move(arguments), settings, ui ? ui : &ui_);
-        form->show();
-        for (int i = 0; i < 50 && !form->StartUpDone(); ++i) QApplication::processEvents();
-        return form;
+        auto window = std::make_unique<FlowWindow>(std::move(arguments), settings, ui ? *ui : ui_);
+        test_support::ShowForm(window->form);
+        return window;
     }
 
     template <typename T>
-    static T* Control(TForm1& form, const char* name) {
-        T* control = form.findChild<T*>(name);
-        EXPECT_NE(control, nullptr) << name;
-        return control;
+    static T* Control(FlowWindow& window, const char* name) {
+        return test_support::Find<T>(window.form, name);
     }
     static std::string Text(QLineEdit* edit) { return edit->text().toStdString(); }
 
@@ -71,10 +88,11 @@ TEST_F(Window, TestModeShowsTheConsole) {
     for (const char* empty : {"edUserName", "edPassword", "edScuola", "edFile", "edAttivita"})
         EXPECT_EQ(Text(Control<QLineEdit>(*form, empty)), "") << empty;
     for (const ConsoleButton& button : ConsoleButtons())
-        EXPECT_EQ(Control<QPushButton>(*form, button.name)->text().toStdString(), button.caption);
+        EXPECT_EQ(Control<QPushButton>(*form, button.name)->text().toStdString(), kMainForm.Find(button.name)->caption);
+    EXPECT_EQ(Control<QPushButton>(*form, "buPA")->text().toStdString(), "Invio PA");
     EXPECT_EQ(Control<QPushButton>(*form, "bu2Liv")->text().toStdString(), "b21Liv");
     EXPECT_EQ(Control<QPushButton>(*form, "Button2")->text().toStdString(), "Salva Lista Finanziamenti in cds");
-    EXPECT_EQ(Control<QToolButton>(*form, "sbFile")->text().toStdString(), "...");
+    EXPECT_EQ(Control<QPushButton>(*form, "sbFile")->text().toStdString(), "...");
     EXPECT_EQ(Control<QLineEdit>(*form, "edPassword")->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(Control<QPushButton>(*form, "buOk")->isDefault());
     EXPECT_EQ(form->Logic().BaseUrl(), stub_.BaseUrl());
@@ -108,7 +126,7 @@ TEST_F(Window, AConsoleButtonFillsTheMemoWithTheBody) {
     EXPECT_EQ(Control<QPlainTextEdit>(*form, "meResult")->toPlainText().toStdString(), "{}");
     ASSERT_EQ(ui_.Errors().size(), 1u);
     EXPECT_EQ(ui_.Errors()[0], "HTTP/1.1 404 Not Found");
-    EXPECT_TRUE(form->isVisible());    test_support::SnapshotMessages(ui_, form.get(), "sendflows-test-console-answers");
+    EXPECT_TRUE(form->isVisible());    test_support::SnapshotMessages(ui_, &form->form, "sendflows-test-console-answers");
 }
 
 TEST_F(Window, ConsolePathsFollowTheEdits) {
@@ -148,9 +166,9 @@ TEST_F(Window, ConsolePathsFollowTheEdits) {
 TEST_F(Window, TheFileButtonOpensTheDialogOnTheFlowsFolder) {
     auto form = Open(Args("TEST", "", "", ""));
     ui_.File(std::string("/scelto/flusso.zip")).File(std::nullopt);
-    Control<QToolButton>(*form, "sbFile")->click();
+    Control<QPushButton>(*form, "sbFile")->click();
     EXPECT_EQ(Text(Control<QLineEdit>(*form, "edFile")), "/scelto/flusso.zip");
-    Control<QToolButton>(*form, "sbFile")->click();  // cancelled: the edit keeps its text
+    Control<QPushButton>(*form, "sbFile")->click();  // cancelled: the edit keeps its text
     EXPECT_EQ(Text(Control<QLineEdit>(*form, "edFile")), "/scelto/flusso.zip");
     ASSERT_EQ(ui_.FileRequests().size(), 2u);
     EXPECT_EQ(ui_.FileRequests()[0].initialDir, "/cartella/flussi");
@@ -208,14 +226,14 @@ TEST_F(Window, EveryTextShowsWholeInBothModes) {
                  {"login", Args("FB", "2", folder_.Base(), "ListaFinanziamenti")}};
     for (const Case& c : cases) {
         auto form = Open(c.arguments);
-        EXPECT_EQ(test_support::CutTexts(*form), std::vector<std::string>{}) << c.name;
-        test_support::Snapshot(*form, std::string("sendflows-") + c.name);
+        EXPECT_EQ(test_support::CutTexts(form->form), std::vector<std::string>{}) << c.name;
+        test_support::Snapshot(form->form, std::string("sendflows-") + c.name);
     }
 }
 
 TEST_F(Window, KeyboardInTheLoginAndTheConsole) {
     auto login = Open(Args("FB", "2", folder_.Base(), "ListaFinanziamenti"));
-    EXPECT_EQ(test_support::TabChain(*login, Control<QLineEdit>(*login, "edUserName")),
+    EXPECT_EQ(test_support::TabChain(login->form, Control<QLineEdit>(*login, "edUserName")),
               (std::vector<std::string>{"edUserName", "edPassword", "buAnnulla", "buOk"}));
     test_support::PressKey(Qt::Key_Escape);
     EXPECT_FALSE(login->isVisible());
@@ -224,7 +242,7 @@ TEST_F(Window, KeyboardInTheLoginAndTheConsole) {
     auto console = Open(Args("TEST", "", "", ""));
     auto* result = Control<QPlainTextEdit>(*console, "meResult");
     result->setPlainText("{}");
-    test_support::FocusOn(*console, result);
+    test_support::FocusOn(console->form, result);
     ASSERT_EQ(QApplication::focusWidget(), result);
     test_support::PressKey(Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), result);
@@ -279,13 +297,12 @@ TEST_F(Window, ProductionStartUpMessagesComeOverTheSmallLoginWindow) {
         if (c.credentials) folder_.WriteHostCredentials("mario.rossi\r\nSbagliata\r\n");
         WindowSeenUi ui;
         ServiceSettings settings;
-        auto form = std::make_unique<TForm1>(Args("FB", c.flowId, c.base, "Post"), settings, &ui);
+        auto form = std::make_unique<FlowWindow>(Args("FB", c.flowId, c.base, "Post"), settings, ui);
         // Before it shows, the window already is the login of the mode.
         EXPECT_EQ(form->windowTitle().toStdString(), "Login SIDI");
         EXPECT_EQ(form->size(), QSize(380, 160));
-        ui.window = form.get();
-        form->show();
-        for (int i = 0; i < 50 && !form->StartUpDone(); ++i) QApplication::processEvents();
+        ui.window = &form->form;
+        test_support::ShowForm(form->form);
         EXPECT_EQ(ui.seen, std::vector<std::string>{"Login SIDI 380x160 visible"});
     }
 }
@@ -309,7 +326,7 @@ TEST_F(Window, AStalledCallEndsWithinTheTimeOutWithTheEventLoopRunning) {
         ++busyTicks;
         waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         locked = !button->isEnabled() && !Control<QLineEdit>(*form, "edUserName")->isEnabled();
-        painted = !form->grab().isNull();
+        painted = !form->form.grab().isNull();
     });
     timer.start();
     auto start = std::chrono::steady_clock::now();
@@ -337,7 +354,7 @@ TEST_F(Window, AnnullaStopsAPendingCallAndClosesWithoutWriting) {
     stub_.AddRule(sendflows_test::Rule("", "", stall));
     std::string before = platform::ReadFileBytes(folder_.ParametersPath());
     auto form = Open(Args("FB", "2", folder_.Base(), "Post"), TransportLimits{5, 60, 1 << 20});
-    QTimer::singleShot(300, form.get(), [&] {
+    QTimer::singleShot(300, &form->form, [&] {
         EXPECT_TRUE(form->Busy());
         Control<QPushButton>(*form, "buAnnulla")->click();
     });

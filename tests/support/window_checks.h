@@ -5,18 +5,24 @@
 // (scripts/screenshots.sh).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QWidget>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/qt/qt_form.h"
 #include "platform/qt/qt_ui.h"
 #include "support/scripted_ui.h"
 
@@ -51,7 +57,19 @@ inline std::vector<std::string> CutTexts(QWidget& window) {
                                                       label->fontMetrics().height() <= label->height();
             if (!fits) report(w, label->text());
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            if (!button->text().isEmpty() && button->sizeHint().width() > button->width()) report(w, button->text());
+            if (button->text().isEmpty()) continue;
+            if (qobject_cast<QCheckBox*>(w) != nullptr || qobject_cast<QRadioButton*>(w) != nullptr) {
+                if (button->sizeHint().width() > button->width() || button->sizeHint().height() > button->height())
+                    report(w, button->text());
+                continue;
+            }
+            // A push button: its caption within the style's margins (the
+            // style's least width of a button is no text of its own).
+            const QString text = QString(button->text()).remove(QLatin1Char('&'));
+            const int margins = 2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin);
+            if (button->fontMetrics().horizontalAdvance(text) + margins > button->width() ||
+                button->fontMetrics().height() > button->height())
+                report(w, button->text());
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             const int frame = 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
             if (group->fontMetrics().horizontalAdvance(group->title()) + frame > group->width()) report(w, group->title());
@@ -67,6 +85,20 @@ inline std::vector<std::string> CutTexts(QWidget& window) {
         }
     }
     return cut;
+}
+
+// Shows a form as the program does and lets its behaviour have the Shown event.
+inline void ShowForm(platform::QtForm& form) {
+    form.show();
+    for (int i = 0; i < 50 && !form.ShownDone(); ++i) QApplication::processEvents();
+}
+
+// A control of a form as the widget class the Qt backend draws it with.
+template <class Widget>
+Widget* Find(platform::QtForm& form, const char* name) {
+    auto* widget = qobject_cast<Widget*>(form.Widget(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
 }
 
 // Presses `key` on the control that has the focus, as the keyboard would,

@@ -1,45 +1,21 @@
 #pragma once
-// The archive component's progress window: a small dialog that stays on top,
-// with the file being worked on, a bar and a Cancel button. Modeless: the
-// long step runs on and asks CancelRequested() between pieces of work.
-#include <QDialog>
+// The archive component's progress window in Qt: the form of kProgressForm
+// (the file being worked on, a bar, Cancel), modeless and on top, centred over
+// the main window. The long step runs on and asks CancelRequested() between
+// pieces of work.
 #include <QPointer>
 #include <string>
 
+#include "platform/forms/progress_behaviour.h"
+#include "platform/qt/qt_form.h"
 #include "platform/ui/ui.h"
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
 
 namespace platform {
 
-class ProgressForm : public QDialog {
-public:
-    static constexpr int kClientWidth = 300;
-    static constexpr int kClientHeight = 100;
-    static constexpr int kBarMaximum = 65535;
-
-    // Centred over `mainWindow`, or in the screen's work area without one.
-    explicit ProgressForm(QWidget* mainWindow);
-
-    QLabel* Label() const { return label_; }
-    QProgressBar* Bar() const { return bar_; }
-    QPushButton* CancelButton() const { return cancel_; }
-    bool Cancelled() const { return cancelled_; }
-
-private:
-    void CentreOver(QWidget* mainWindow);
-
-    QLabel* label_;
-    QProgressBar* bar_;
-    QPushButton* cancel_;
-    bool cancelled_ = false;
-};
-
-// platform::Progress over a ProgressForm; closing the window when released.
+// platform::Progress over the progress form; closing the window when released.
 class QtProgress : public Progress {
 public:
+    // Centred over `mainWindow`, or in the screen's work area without one.
     explicit QtProgress(QWidget* mainWindow);
     ~QtProgress() override;
 
@@ -49,12 +25,13 @@ public:
     void Show() override;
     bool CancelRequested() override;
 
-    ProgressForm* Form() const { return form_; }
+    QtForm* Form() const { return form_; }
 
 private:
+    forms::ProgressBehaviour behaviour_;
     // The main window owns the form as a child; the pointer clears itself
     // should the window go first.
-    QPointer<ProgressForm> form_;
+    QPointer<QtForm> form_;
 };
 
 }  // namespace platform

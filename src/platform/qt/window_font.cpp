@@ -1,10 +1,7 @@
 #include "platform/qt/window_font.h"
 
 #include <QFile>
-#include <QApplication>
 #include <QFontDatabase>
-#include <QFontMetrics>
-#include <QStyle>
 #include <iterator>
 
 namespace platform {
@@ -30,17 +27,10 @@ void RegisterWindowFonts() {
     }
 }
 
-QFont DesignFont(const char* family, int pixels) {
-    QFont font(QString::fromLatin1(family));
+QFont DesignFont(std::string_view family, int pixels) {
+    QFont font(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
     font.setPixelSize(pixels);
     return font;
-}
-
-int CaptionFitWidth(const QString& caption) {
-    QFont titleFont = QApplication::font();
-    titleFont.setBold(true);
-    const int buttons = 3 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return QFontMetrics(titleFont).horizontalAdvance(caption) + buttons;
 }
 
 }  // namespace platform

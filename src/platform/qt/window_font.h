@@ -7,6 +7,7 @@
 // Without it the toolkit picks its nearest face and the windows size their
 // controls for that one.
 #include <QFont>
+#include <string_view>
 
 namespace platform {
 
@@ -17,10 +18,6 @@ inline constexpr int kDesignFontPixels = 11;  // 8 points at 96 dots per inch
 void RegisterWindowFonts();
 
 // `family` at the designed pixel height (smaller: `pixels`).
-QFont DesignFont(const char* family, int pixels = kDesignFontPixels);
-
-// The width a window needs for the window manager to show `caption` whole:
-// the caption in the desktop's bold font, with room for the title bar's buttons.
-int CaptionFitWidth(const QString& caption);
+QFont DesignFont(std::string_view family, int pixels = kDesignFontPixels);
 
 }  // namespace platform

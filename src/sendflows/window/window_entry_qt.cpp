@@ -2,9 +2,11 @@
 #include <QMessageBox>
 
 #include "platform/qt/application.h"
+#include "platform/qt/qt_form.h"
 #include "platform/qt/qt_ui.h"
+#include "sendflows/forms/main_behaviour.h"
+#include "sendflows/forms/main_form.h"
 #include "sendflows/start_arguments.h"
-#include "sendflows/window/tform1.h"
 #include "sendflows/window_entry.h"
 
 namespace sendflows {
@@ -20,8 +22,10 @@ int RunWindow(int& argc, char** argv, const platform::CommandLine& commandLine) 
         QMessageBox::critical(nullptr, QApplication::applicationName(), platform::ToQString(e.what()));
         return 0;
     }
-    TForm1 form(arguments, settings);
-    form.show();
+    platform::QtForm window(kMainForm);
+    MainBehaviour behaviour(arguments, settings, window.Ui());
+    window.Start(behaviour);
+    window.show();
     QApplication::exec();
     return 0;
 }

@@ -1,0 +1,98 @@
+#include "bankexport/forms/main_behaviour.h"
+
+#include <exception>
+
+#include "bankexport/forms/order_check_behaviour.h"
+#include "bankexport/forms/order_check_form.h"
+#include "platform/text/datetime.h"
+#include "platform/ui/program_version.h"
+
+namespace bankexport {
+
+using platform::forms::FormView;
+
+MainBehaviour::MainBehaviour(std::string modeArgument, const SessionPaths& paths, platform::Ui& ui)
+    : modeArgument_(std::move(modeArgument)), ui_(ui), exporter_(modeArgument_, ui, paths) {}
+
+void MainBehaviour::Created(FormView& view) {
+    view.SetText("laInformation", kReadyText);
+    view.SetText("laVersione", platform::VersionLabel(platform::ProgramFileVersion()));
+    ShapeIdentifierEdits(view);
+    view.SetVisible("buControlla", exporter_.Mode() != nullptr);  // the default mode has no records to check
+    try {
+        exporter_.Open(platform::Today());
+    } catch (const std::exception& error) {
+        ui_.ShowError(error.what());
+    }
+    FillGrid(view);
+}
+
+void MainBehaviour::ShapeIdentifierEdits(FormView& view) {
+    const IdentifierShape shape = exporter_.Shape();
+    view.SetText("laIdentificativo", shape.first.label);
+    view.SetMaxLength("edIdentificativo", shape.first.maxLength);
+    view.SetText("laIdentificativoEnte", shape.second.label);
+    view.SetMaxLength("edIdentificativoEnte", shape.second.maxLength);
+    if (shape.second.width > 0) view.SetWidth("edIdentificativoEnte", shape.second.width);
+    view.SetVisible("laIdentificativoEnte", shape.second.visible);
+    view.SetVisible("edIdentificativoEnte", shape.second.visible);
+}
+
+void MainBehaviour::FillGrid(FormView& view) {
+    std::vector<std::vector<std::string>> rows;
+    for (const OfferedList& list : exporter_.OfferedLists())
+        rows.push_back({std::to_string(list.number), list.date ? platform::DateToStr(*list.date) : "", list.bank});
+    view.SetRows("grDistinte", rows);
+}
+
+void MainBehaviour::Shown(FormView& view) {
+    const auto [first, second] = exporter_.SavedIdentifiers();
+    view.SetText("edIdentificativo", first);
+    view.SetText("edIdentificativoEnte", second);
+}
+
+bool MainBehaviour::AcceptsChar(std::string_view control, char32_t character) {
+    if (control != "edIdentificativo" && control != "edIdentificativoEnte") return true;
+    return IdentifierKeyAccepted(modeArgument_, character);
+}
+
+void MainBehaviour::Clicked(FormView& view, std::string_view control) {
+    if (control == "buEsporta") Export(view);
+    if (control == "buControlla") Check(view);
+}
+
+void MainBehaviour::Export(FormView& view) {
+    ExportOutcome outcome = ExportOutcome::Stopped;
+    try {
+        outcome = exporter_.Export(view.SelectedRows("grDistinte"), view.Text("edIdentificativo"),
+                                   view.Text("edIdentificativoEnte"));
+    } catch (const std::exception& error) {
+        // The status still names the step that failed: it is no longer in progress.
+        ui_.SetStatus(kNotDoneText);
+        ui_.ShowError(error.what());
+        return;
+    }
+    if (outcome == ExportOutcome::Stopped) {
+        ui_.SetStatus(kNotDoneText);
+        return;
+    }
+    view.Close();
+}
+
+void MainBehaviour::Check(FormView& view) {
+    std::optional<std::vector<CheckFinding>> findings;
+    try {
+        findings = exporter_.CheckOrders(view.SelectedRows("grDistinte"), view.Text("edIdentificativo"),
+                                         view.Text("edIdentificativoEnte"));
+    } catch (const std::exception& error) {
+        ui_.SetStatus(kReadyText);
+        ui_.ShowError(error.what());
+        return;
+    }
+    ui_.SetStatus(kReadyText);
+    if (!findings) return;
+    OrderCheckBehaviour report(std::move(*findings), ui_);
+    view.ShowModal(kOrderCheckForm, report);
+}
+
+}  // namespace bankexport

@@ -1,0 +1,34 @@
+#pragma once
+// What the exporter's window does, whatever draws it: at creation the
+// identifier edits shaped by the bank mode and the lists dated today or
+// before; once shown, the identifiers of the last export; the key filter of
+// the identifiers; "Confeziona Dati" (the export, then the window closes) and
+// "Controlla Dati" (the order check and its report).
+#include <string>
+
+#include "bankexport/export_driver.h"
+#include "platform/forms/form_behaviour.h"
+
+namespace bankexport {
+
+class MainBehaviour : public platform::forms::FormBehaviour {
+public:
+    MainBehaviour(std::string modeArgument, const SessionPaths& paths, platform::Ui& ui);
+
+    void Created(platform::forms::FormView& view) override;
+    void Shown(platform::forms::FormView& view) override;
+    void Clicked(platform::forms::FormView& view, std::string_view control) override;
+    bool AcceptsChar(std::string_view control, char32_t character) override;
+
+private:
+    void ShapeIdentifierEdits(platform::forms::FormView& view);
+    void FillGrid(platform::forms::FormView& view);
+    void Export(platform::forms::FormView& view);
+    void Check(platform::forms::FormView& view);
+
+    std::string modeArgument_;
+    platform::Ui& ui_;
+    BankExporter exporter_;
+};
+
+}  // namespace bankexport

@@ -1,0 +1,129 @@
+#pragma once
+// The Qt backend of the forms: a window drawn from a form's table, every
+// control at the place LayOut gives it (again whenever the window resizes),
+// each widget's objectName the control's name. It is the FormView of the
+// form's behaviour and passes the window's events on to it. The keyboard is
+// a desktop's: Enter presses the default button, Escape the cancel button (or
+// closes the window), Alt+letter the control whose caption marks it with "&",
+// Tab walks the controls in table order and leaves grids and memos.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/forms/form_behaviour.h"
+#include "platform/forms/form_layout.h"
+#include "platform/forms/form_spec.h"
+#include "platform/forms/form_view.h"
+
+class QButtonGroup;
+class QEventLoop;
+class QPushButton;
+
+namespace platform {
+
+class QtUi;
+class Ui;
+
+class QtForm : public QWidget, public forms::FormView {
+    Q_OBJECT
+public:
+    // `owner`: the window a dialog stands over (null: a main window, or a
+    // dialog in the middle of the screen).
+    explicit QtForm(const forms::Form& form, QWidget* owner = nullptr);
+    ~QtForm() override;
+
+    // Binds the behaviour, which from here on gets the window's events, and
+    // tells it that the controls exist (Created). Once, before the window shows.
+    void Start(forms::FormBehaviour& behaviour);
+    // Shows the form as a modal dialog; returns once it has closed.
+    void Exec();
+
+    // The person's Ui over this window: its message boxes and dialogs, and the
+    // form's status label.
+    platform::Ui& Ui();
+
+    // The widget of a control (null for a name the table lacks).
+    QWidget* Widget(std::string_view control) const;
+    // True once the behaviour has had the Shown event.
+    bool ShownDone() const { return shownDone_; }
+
+    // forms::FormView
+    std::string Text(std::string_view control) const override;
+    void SetText(std::string_view control, const std::string& text) override;
+    bool Checked(std::string_view control) const override;
+    void SetChecked(std::string_view control, bool checked) override;
+    void SetItems(std::string_view control, const std::vector<std::string>& items) override;
+    int ItemIndex(std::string_view control) const override;
+    void SetItemIndex(std::string_view control, int index) override;
+    void SetRows(std::string_view control, const std::vector<std::vector<std::string>>& rows) override;
+    std::vector<int> SelectedRows(std::string_view control) const override;
+    bool Visible(std::string_view control) const override;
+    void SetVisible(std::string_view control, bool visible) override;
+    bool Enabled(std::string_view control) const override;
+    void SetEnabled(std::string_view control, bool enabled) override;
+    void SetMaxLength(std::string_view control, int length) override;
+    void SetWidth(std::string_view control, int width) override;
+    void SetFocus(std::string_view control) override;
+    std::string ActivePage(std::string_view pages) const override;
+    void SetActivePage(std::string_view pages, std::string_view page) override;
+    void SetClientSize(int width, int height) override;
+    void SetOuterHeight(int height) override;
+    void CopyToClipboard(const std::string& text) override;
+    void ShowModal(const forms::Form& form, forms::FormBehaviour& behaviour) override;
+    void Wait(const std::function<void()>& work, const std::function<void()>& cancel) override;
+    bool Busy() const override { return busy_; }
+    void Close() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Item {
+        const forms::Control* control = nullptr;
+        QWidget* widget = nullptr;
+        QButtonGroup* radios = nullptr;  // radio groups
+        bool enabled = true;             // as the behaviour set it; Wait locks on top of it
+    };
+
+    void CreateControls();
+    QWidget* CreateWidget(const forms::Control& control, QWidget* parent);
+    void LinkLabels();
+    void OrderTabs();
+    void LayOutControls();
+    void PlaceRadioItems(const Item& item);
+    void FitGridColumns(const Item& item);
+    Item& At(std::string_view control);
+    const Item& At(std::string_view control) const;
+    int IndexAt(std::string_view control) const;
+    QPushButton* FlaggedButton(bool forms::Control::* flag) const;
+    void Click(std::string_view control);
+    void Lock(bool locked);
+    // Runs one event of the behaviour; a close asked for while work ran
+    // happens once the outermost event has ended.
+    template <typename Event>
+    void Dispatch(Event event);
+    void CentreOnFirstShow();
+
+    const forms::Form& form_;
+    std::vector<Item> items_;
+    std::vector<forms::Placement> placements_;
+    forms::FormBehaviour* behaviour_ = nullptr;
+    std::unique_ptr<QtUi> ui_;
+    QPointer<QWidget> owner_;
+    QEventLoop* modalLoop_ = nullptr;
+    std::function<void()> cancel_;
+    int dispatching_ = 0;
+    bool busy_ = false;
+    bool closePending_ = false;
+    bool closeOrdered_ = false;
+    bool shown_ = false;
+    bool shownDone_ = false;
+};
+
+}  // namespace platform
