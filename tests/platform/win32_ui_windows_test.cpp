@@ -202,7 +202,9 @@ TEST_F(Win32UiTest, TheProgressWindowStaysOnTopOverTheMainWindowAndCancelHidesIt
     test_support::PressKey(VK_RETURN);  // Cancel is the default button
     EXPECT_TRUE(progress->CancelRequested());
     EXPECT_FALSE(IsWindowVisible(hwnd));
-    progress->Show();  // cancelled: stays hidden
+    progress->Show();  // cancelled: stays away
+    progress->SetText("ReMa0002.txt");
+    progress->SetFraction(1);
     EXPECT_FALSE(IsWindowVisible(hwnd));
     progress.reset();
     EXPECT_FALSE(IsWindow(hwnd));

@@ -1,12 +1,13 @@
 #pragma once
-// The archive work's progress window on Windows, drawn from kProgressForm:
-// modeless, on top, centred over the main window; Cancel hides it and
-// marks the work cancelled.
+// The archive work's progress window on Windows, drawn from kProgressForm and
+// driven by ProgressBehaviour: modeless, on top, centred over the main
+// window; Cancel (or Escape, or closing it) closes it and marks the work
+// cancelled.
 #include <windows.h>
 
 #include <memory>
 
-#include "platform/forms/form_behaviour.h"
+#include "platform/forms/progress_behaviour.h"
 #include "platform/ui/ui.h"
 #include "platform/win32/form_window.h"
 
@@ -27,19 +28,8 @@ public:
     FormWindow& Window() { return *window_; }
 
 private:
-    class Behaviour : public forms::FormBehaviour {
-    public:
-        explicit Behaviour(Win32Progress& owner) : owner_(owner) {}
-        void Clicked(forms::FormView& view, std::string_view control) override;
-        bool CloseRequested(forms::FormView& view) override;
-
-    private:
-        Win32Progress& owner_;
-    };
-
-    Behaviour behaviour_;
+    forms::ProgressBehaviour behaviour_;
     std::unique_ptr<FormWindow> window_;
-    bool cancelled_ = false;
 };
 
 }  // namespace platform::win32
