@@ -11,16 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text/datetime.h"
+
 namespace bank_test {
 namespace {
 
 namespace fs = std::filesystem;
 
+// The platform's local time, whose Windows and POSIX halves both exist.
 std::tm LocalDate(int daysFromToday) {
-    std::time_t now = std::time(nullptr) + static_cast<std::time_t>(daysFromToday) * 86400;
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
+    return platform::LocalTime(std::time(nullptr) + static_cast<std::time_t>(daysFromToday) * 86400);
 }
 
 std::string Format(const std::tm& date, const char* pattern) {

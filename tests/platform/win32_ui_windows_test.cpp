@@ -49,18 +49,16 @@ struct BoxSeen {
 BoxSeen Inspect(HWND box) {
     BoxSeen seen;
     seen.caption = WindowTextOf(box);
+    seen.text = test_support::MessageBoxText(box);
     seen.owner = GetWindow(box, GW_OWNER);
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        const LONG style = GetWindowLongW(child, GWL_STYLE);
+        if ((style & SS_TYPEMASK) == SS_ICON && SendMessageW(child, STM_GETICON, 0, 0) != 0)
+            seen.icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
         wchar_t name[32] = L"";
         GetClassNameW(child, name, 32);
-        const LONG style = GetWindowLongW(child, GWL_STYLE);
         if (std::wstring(name) == L"Button" && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             seen.defaultId = GetDlgCtrlID(child);
-        if (std::wstring(name) != L"Static") continue;
-        if ((style & SS_TYPEMASK) == SS_ICON)
-            seen.icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-        else if (seen.text.empty())
-            seen.text = WindowTextOf(child);
     }
     return seen;
 }
