@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders every window in the modes and states the window tests reach (start,
-# each page, each message box) into PNG files, for review.
+# each page, each message box) into PNG files, for review: the Linux ones, then
+# the Windows ones (windows-*.png, scripts/screenshots-windows.sh).
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 #   BUILD_DIR: a build with the tests (default build-test, configured and built here when missing)
 #   OUT_DIR:   where the pictures go (default screenshots/)
@@ -28,5 +29,9 @@ for target in "${targets[@]}"; do
   # The pictures are the point here: a failing check is reported, the rest still drawn.
   "$program" --gtest_brief=1 2>/dev/null || { echo "$target: some checks failed (see ctest)" >&2; status=1; }
 done
+# The same windows as Windows draws them (KV_WINDOWS_SCREENSHOTS=0 leaves them out).
+if [ "${KV_WINDOWS_SCREENSHOTS:-1}" != 0 ]; then
+  scripts/screenshots-windows.sh "$out" >/dev/null || status=1
+fi
 ls -1 "$out"/*.png
 exit $status

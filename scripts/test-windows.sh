@@ -53,13 +53,12 @@ for folder in "${folders[@]}"; do targets+=("tests/$folder/all"); done
 cmake --build "$build" -j2 --target "${targets[@]}"
 
 # A Wine prefix of the build's own, made anew: one left by another run could
-# carry other regional settings or a wineserver of another Wine.
+# carry other regional settings or a wineserver of another Wine. Windows are
+# drawn without a display (the window tests' pictures come from memory).
 export WINEPREFIX=$PWD/$build/wineprefix
-if [ -d "$WINEPREFIX" ]; then
-  WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
-  rm -rf "$WINEPREFIX"
-fi
+scripts/windows-test-prefix.sh "$WINEPREFIX"
 export LANG=it_IT.UTF-8 LC_ALL=it_IT.UTF-8
+unset DISPLAY
 
 status=0
 for folder in "${folders[@]}"; do

@@ -80,14 +80,6 @@ QString QtFileFilter(const std::string& filter) {
     return filters.join(QStringLiteral(";;"));
 }
 
-std::string ErrorBoxText(const std::string& text) {
-    if (text.empty()) return text;
-    const char last = text.back();
-    // Letters, digits and anything above "." get the full stop, as the platform did.
-    if (static_cast<unsigned char>(last) > '.') return text + ".";
-    return text;
-}
-
 QtUi::QtUi(QWidget* mainWindow, QLabel* statusLabel) : mainWindow_(mainWindow), statusLabel_(statusLabel) {
     // Every window builds its Ui after the QApplication, whose constructor
     // switched the C library to the user's locale: numbers read and written by

@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/ui/message_texts.h"
 #include "platform/ui/ui.h"
 
 class QLabel;
@@ -53,10 +54,5 @@ QString QtFileFilter(const std::string& filter);
 std::unique_ptr<QMessageBox> NewMessageBox(MsgKind kind, const std::string& text, MsgButtons buttons,
                                            std::optional<MsgResult> defaultButton, QWidget* parent);
 std::unique_ptr<QMessageBox> NewErrorBox(const std::string& text, QWidget* parent);
-
-// The text the standard error box shows: a final full stop is added unless
-// the text already ends with one or another punctuation mark, as the
-// platform's exception box did.
-std::string ErrorBoxText(const std::string& text);
 
 }  // namespace platform

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Renders the Windows windows and message boxes that the window tests reach,
+# under Wine with Italian regional settings, as windows-*.png files for
+# review. The tests save their own windows (tests/support/window_picture.h);
+# Wine draws them in memory, so no display is needed.
+# Usage: scripts/screenshots-windows.sh [OUT_DIR]
+#   OUT_DIR: where the pictures go (default screenshots/)
+#   KV_WINDOWS_TEST_DIR: the Windows test build (default build-windows-tests)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-screenshots}
+build=${KV_WINDOWS_TEST_DIR:-build-windows-tests}
+targets=(platform_form_window_windows_test platform_win32_ui_windows_test)
+for program in bankexport miurexport sendflows; do
+  [ -f "tests/$program/window_windows_test.cpp" ] && targets+=("${program}_window_windows_test")
+done
+
+scripts/install-packages.sh cmake ninja-build pkg-config locales wine wine64 \
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev \
+  libz-mingw-w64-dev
+if ! locale -a 2>/dev/null | grep -qix 'it_IT.utf8'; then
+  if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" sed -i 's/^# *\(it_IT.UTF-8\)/\1/' /etc/locale.gen
+  "${sudo_cmd[@]}" locale-gen >/dev/null
+fi
+
+prefix=$(scripts/windows-deps.sh | tail -n 1)
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+  -DKV_WINDOWS_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=ON >/dev/null
+cmake --build "$build" -j2 --target "${targets[@]}"
+
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+rm -f "$out"/windows-*.png
+export WINEPREFIX=$PWD/$build/wineprefix-screenshots
+scripts/windows-test-prefix.sh "$WINEPREFIX"
+export LANG=it_IT.UTF-8 LC_ALL=it_IT.UTF-8 WINEDEBUG=-all WINEARCH=win64
+export KV_SCREENSHOT_DIR="Z:${out//\//\\}"
+unset DISPLAY
+status=0
+for target in "${targets[@]}"; do
+  program=$(find "$build/tests" -type f -name "$target.exe" | head -n 1)
+  # The pictures are the point here: a failing check is reported, the rest still drawn.
+  wine "$program" --gtest_brief=1 >/dev/null 2>&1 || { echo "$target: some checks failed (see scripts/test-windows.sh)" >&2; status=1; }
+done
+wineserver -k 2>/dev/null || true
+ls -1 "$out"/windows-*.png
+exit $status

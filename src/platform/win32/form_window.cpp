@@ -1,0 +1,742 @@
+#include "platform/win32/form_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/forms/progress_form.h"
+#include "platform/text/wide_text.h"
+#include "platform/win32/application.h"
+#include "platform/win32/form_controls.h"
+#include "platform/win32/form_dates.h"
+#include "platform/win32/form_grid.h"
+#include "platform/win32/form_keys.h"
+#include "platform/win32/message_box.h"
+#include "platform/win32/message_loop.h"
+
+namespace platform::win32 {
+
+using forms::Kind;
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"KormaValeForm";
+constexpr UINT kShownMessage = WM_APP + 1;  // posted once the window has been painted the first time
+constexpr UINT kCloseMessage = WM_APP + 2;  // Close(): the window goes once the current event is done
+constexpr int kFirstControlId = 1000;       // clear of IDOK and IDCANCEL, which the dialog manager sends
+constexpr int kFirstItemId = 20000;
+constexpr int kItemsPerGroup = 100;
+
+// Events before Start go nowhere.
+forms::FormBehaviour& NoBehaviour() {
+    static forms::FormBehaviour none;
+    return none;
+}
+
+bool IsContainer(Kind kind) {
+    return kind == Kind::Panel || kind == Kind::Pages || kind == Kind::Page || kind == Kind::RadioGroup;
+}
+
+// Memo texts travel with "\n" line ends; the edit control wants "\r\n".
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+std::string WithoutCr(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
+std::string WindowText(HWND hwnd) {
+    const int length = GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+    return WideToUtf8(text);
+}
+
+DWORD FormStyle(const forms::Form& form) {
+    DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    if (form.resizable) style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
+    if (form.dialog) return style | WS_POPUP;
+    return form.minimizeBox ? style | WS_OVERLAPPED | WS_MINIMIZEBOX : style | WS_OVERLAPPED;
+}
+
+DWORD FormExStyle(const forms::Form& form, bool owned) {
+    DWORD style = WS_EX_CONTROLPARENT;
+    if (form.dialog) style |= WS_EX_DLGMODALFRAME;
+    if (!owned) style |= WS_EX_APPWINDOW;  // a taskbar button of its own
+    if (form.stayOnTop) style |= WS_EX_TOPMOST;
+    return style;
+}
+
+}  // namespace
+
+ATOM FormWindow::WindowClass() {
+    static const ATOM atom = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        // The dialog manager's own window procedure (DefDlgProcW) serves the
+        // rest: the default button, focus kept across activation, Tab.
+        windowClass.cbWndExtra = DLGWINDOWEXTRA;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kFormClass;
+        windowClass.lpfnWndProc = &FormWindow::FormProc;
+        return RegisterClassExW(&windowClass);
+    }();
+    return atom;
+}
+
+bool IsFormWindow(HWND hwnd) {
+    return hwnd != nullptr && GetClassLongPtrW(hwnd, GCW_ATOM) == FormWindow::WindowClass();
+}
+
+FormWindow::FormWindow(const forms::Form& form, FormOptions options)
+    : form_(form), behaviour_(&NoBehaviour()), options_(options), fonts_(std::make_unique<FormFonts>()) {
+    Create();
+}
+
+FormWindow::FormWindow(const forms::Form& form, forms::FormBehaviour& behaviour, FormOptions options)
+    : FormWindow(form, options) {
+    Start(behaviour);
+}
+
+void FormWindow::Start(forms::FormBehaviour& behaviour) {
+    behaviour_ = &behaviour;
+    Guarded([&] { behaviour_->Created(*this); });
+}
+
+FormWindow::~FormWindow() {
+    if (hwnd_ != nullptr) {
+        modal_ = false;
+        DestroyWindow(hwnd_);
+    }
+}
+
+void FormWindow::Create() {
+    InitWindows();
+    clientWidth_ = form_.clientWidth;
+    clientHeight_ = form_.clientHeight;
+    placements_ = forms::InitialPlacements(form_);
+    const std::wstring caption = Utf8ToWide(form_.caption.empty() ? ApplicationTitle() : std::string(form_.caption));
+    hwnd_ = CreateWindowExW(FormExStyle(form_, options_.owner != nullptr), MAKEINTATOM(WindowClass()), caption.c_str(),
+                            FormStyle(form_), CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, options_.owner, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    if (hwnd_ == nullptr) throw std::runtime_error("Impossibile creare la finestra " + std::string(form_.name));
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (options_.dpi != 0) {
+        dpi_ = options_.dpi;
+    } else {
+        const UINT dpi = GetDpiForWindow(hwnd_);
+        dpi_ = dpi != 0 ? dpi : 96;
+    }
+    fonts_->Reset(Utf8ToWide(form_.fontFamily), Scale());
+    CreateControls();
+    ApplyFonts();
+    int width = 0, height = 0;
+    OuterSize(clientWidth_, clientHeight_, &width, &height);
+    SetWindowPos(hwnd_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Arrange();
+    ApplyVisibility();
+}
+
+void FormWindow::CreateControls() {
+    const size_t count = form_.controls.size();
+    natives_.assign(count, Native{});
+    for (size_t i = 0; i < count; ++i) {
+        const forms::Control& control = form_.controls[i];
+        HWND parent = control.parent.empty() ? hwnd_ : natives_[IndexOf(control.parent)].hwnd;
+        const NativeStyle style = StyleFor(control);
+        const bool captioned = !IsContainer(control.kind) && control.kind != Kind::Grid &&
+                               control.kind != Kind::DatePicker && control.kind != Kind::ProgressBar;
+        const std::wstring text = captioned ? Utf8ToWide(control.caption) : std::wstring();
+        HWND hwnd = CreateWindowExW(style.exStyle, style.className, text.c_str(), style.style, 0, 0, 0, 0, parent,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i)),
+                                    GetModuleHandleW(nullptr), nullptr);
+        if (hwnd == nullptr)
+            throw std::runtime_error("Impossibile creare il controllo " + std::string(control.name));
+        Native& native = natives_[i];
+        native.hwnd = hwnd;
+        native.enabled = control.enabled;
+        byHandle_[hwnd] = {i, -1};
+        switch (control.kind) {
+            case Kind::RadioGroup: {
+                const std::wstring caption = Utf8ToWide(control.caption);
+                native.frame = CreateWindowExW(0, WC_BUTTONW, caption.c_str(),
+                                               WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 0, 0, 0, hwnd, nullptr,
+                                               GetModuleHandleW(nullptr), nullptr);
+                std::vector<std::string> items(control.items.begin(), control.items.end());
+                SetItems(control.name, items);
+                break;
+            }
+            case Kind::Grid:
+                SetUpGrid(hwnd, control.gridColumns, Scale());
+                if (!control.copyButton.empty()) {
+                    const std::string_view button = control.copyButton;
+                    WatchGridCopy(hwnd, [this, button] {
+                        const Native& pressed = At(button);
+                        if (IsWindowEnabled(pressed.hwnd) && IsWindowVisible(pressed.hwnd))
+                            OnCommand(pressed.hwnd, BN_CLICKED);
+                    });
+                }
+                break;
+            case Kind::CheckBox: SendMessageW(hwnd, BM_SETCHECK, control.checked ? BST_CHECKED : BST_UNCHECKED, 0); break;
+            case Kind::ProgressBar: SendMessageW(hwnd, PBM_SETRANGE32, 0, forms::kProgressBarMaximum); break;
+            case Kind::DatePicker:
+                SetDatePickerText(hwnd, "");
+                WatchDatePickerKeys(hwnd);
+                break;
+            case Kind::Edit:
+            case Kind::Password:
+            case Kind::Memo:
+                if (control.maxLength > 0) SendMessageW(hwnd, EM_SETLIMITTEXT, control.maxLength, 0);
+                WatchEditKeys(hwnd, control.kind == Kind::Memo, [this, i](char32_t c) { return Accepts(i, c); });
+                break;
+            default: break;
+        }
+        if (control.kind == Kind::Pages) {
+            for (size_t j = i + 1; j < count; ++j) {
+                if (form_.controls[j].parent == control.name && form_.controls[j].kind == Kind::Page) {
+                    activePages_[i] = j;
+                    break;
+                }
+            }
+        }
+        ApplyEnabled(i);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (form_.controls[i].kind == Kind::Button && form_.controls[i].isDefault) {
+            SendMessageW(hwnd_, DM_SETDEFID, kFirstControlId + i, 0);
+            break;
+        }
+    }
+}
+
+HFONT FormWindow::FontOf(size_t index) {
+    const int pixels = form_.controls[index].fontPixels;
+    return fonts_->At(pixels > 0 ? pixels : form_.fontPixels);
+}
+
+void FormWindow::ApplyFonts() {
+    for (size_t i = 0; i < natives_.size(); ++i) {
+        const auto font = reinterpret_cast<WPARAM>(FontOf(i));
+        SendMessageW(natives_[i].hwnd, WM_SETFONT, font, TRUE);
+        if (natives_[i].frame != nullptr) SendMessageW(natives_[i].frame, WM_SETFONT, font, TRUE);
+        for (HWND item : natives_[i].items) SendMessageW(item, WM_SETFONT, font, TRUE);
+        if (form_.controls[i].kind == Kind::Grid) FitGridColumns(natives_[i].hwnd, form_.controls[i].gridColumns, Scale());
+    }
+}
+
+std::vector<forms::Rect> FormWindow::DesignedRects() const {
+    return forms::LayOut(form_, placements_, clientWidth_, clientHeight_);
+}
+
+void FormWindow::Arrange() {
+    if (hwnd_ == nullptr) return;
+    const std::vector<forms::Rect> rects = DesignedRects();
+    for (size_t i = 0; i < natives_.size(); ++i) {
+        const forms::Rect r = forms::Scaled(rects[i], Scale());
+        SetWindowPos(natives_[i].hwnd, nullptr, r.left, r.top, r.width, r.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (form_.controls[i].kind == Kind::RadioGroup) ArrangeRadioItems(i, RECT{0, 0, r.width, r.height});
+    }
+}
+
+void FormWindow::ArrangeRadioItems(size_t index, const RECT& area) {
+    Native& native = natives_[index];
+    SetWindowPos(native.frame, nullptr, 0, 0, area.right, area.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+    const forms::Control& control = form_.controls[index];
+    const int pixels = control.fontPixels > 0 ? control.fontPixels : form_.fontPixels;
+    const std::vector<RECT> rects =
+        RadioItemRects(native.items.size(), control.columns, area, fonts_->LineHeight(pixels), Scale());
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const RECT& r = rects[i];
+        SetWindowPos(native.items[i], nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+bool FormWindow::PageShown(size_t index) const {
+    const forms::Control& control = form_.controls[index];
+    if (control.kind != Kind::Page) return true;
+    const auto pages = activePages_.find(IndexOf(control.parent));
+    return pages != activePages_.end() && pages->second == index;
+}
+
+void FormWindow::ApplyVisibility() {
+    for (size_t i = 0; i < natives_.size(); ++i) {
+        const bool shown = placements_[i].visible && PageShown(i);
+        ShowWindow(natives_[i].hwnd, shown ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
+void FormWindow::ApplyEnabled(size_t index) {
+    Native& native = natives_[index];
+    const bool locked = busy_ && !IsContainer(form_.controls[index].kind);
+    const BOOL enabled = native.enabled && !locked ? TRUE : FALSE;
+    EnableWindow(native.hwnd, enabled);
+    if (native.frame != nullptr) EnableWindow(native.frame, enabled);
+    for (HWND item : native.items) EnableWindow(item, native.enabled && busy_ == false);
+}
+
+void FormWindow::OuterSize(int clientWidth, int clientHeight, int* width, int* height) const {
+    // The frame as the window has it now: its title bar and borders follow
+    // the monitor's DPI even where the tests force another for the controls.
+    RECT window{}, client{};
+    GetWindowRect(hwnd_, &window);
+    GetClientRect(hwnd_, &client);
+    *width = forms::Scaled(clientWidth, Scale()) + (window.right - window.left) - client.right;
+    *height = forms::Scaled(clientHeight, Scale()) + (window.bottom - window.top) - client.bottom;
+}
+
+void FormWindow::Centre() {
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    HMONITOR monitor = MonitorFromWindow(options_.owner != nullptr ? options_.owner : hwnd_, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(monitor, &info);
+    RECT area = info.rcWork;
+    if (options_.owner != nullptr && IsWindowVisible(options_.owner)) GetWindowRect(options_.owner, &area);
+    int left = area.left + (area.right - area.left - width) / 2;
+    int top = area.top + (area.bottom - area.top - height) / 2;
+    // Whole on the screen, the title bar reachable.
+    left = std::max<LONG>(info.rcWork.left, std::min<LONG>(left, info.rcWork.right - width));
+    top = std::max<LONG>(info.rcWork.top, std::min<LONG>(top, info.rcWork.bottom - height));
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::Show() {
+    if (hwnd_ == nullptr) return;
+    if (shownOnce_) {
+        ShowWindow(hwnd_, SW_SHOW);
+        return;
+    }
+    shownOnce_ = true;
+    Centre();
+    ShowWindow(hwnd_, SW_SHOW);
+    UpdateWindow(hwnd_);
+    PostMessageW(hwnd_, kShownMessage, 0, 0);
+}
+
+void FormWindow::Hide() {
+    if (hwnd_ != nullptr) ShowWindow(hwnd_, SW_HIDE);
+}
+
+int FormWindow::RunMain() {
+    main_ = true;
+    Show();
+    return RunMessageLoop();
+}
+
+void FormWindow::RunModal() {
+    modal_ = options_.owner != nullptr;
+    if (modal_) EnableWindow(options_.owner, FALSE);
+    Show();
+    PumpUntil([this] { return hwnd_ == nullptr; });
+}
+
+void FormWindow::ShowModal(const forms::Form& form, forms::FormBehaviour& behaviour) {
+    FormWindow dialog(form, behaviour, FormOptions{.owner = hwnd_, .dpi = options_.dpi});
+    dialog.RunModal();
+}
+
+void FormWindow::Destroy() {
+    if (hwnd_ == nullptr) return;
+    // The owner first takes input again, so that it, not another program,
+    // becomes the active window.
+    if (modal_) {
+        EnableWindow(options_.owner, TRUE);
+        SetActiveWindow(options_.owner);
+    }
+    DestroyWindow(hwnd_);
+}
+
+void FormWindow::RequestClose() {
+    if (busy_) {
+        closePending_ = true;
+        if (cancel_) cancel_();
+        return;
+    }
+    bool close = true;
+    Guarded([&] { close = behaviour_->CloseRequested(*this); });
+    if (close) Destroy();
+}
+
+void FormWindow::Close() {
+    if (busy_) {
+        closePending_ = true;
+        return;
+    }
+    if (hwnd_ != nullptr) PostMessageW(hwnd_, kCloseMessage, 0, 0);
+}
+
+template <typename Event>
+void FormWindow::Guarded(Event event) {
+    // What a behaviour throws ends the event, never the program: the
+    // standard error box shows it, as the host's toolkit did.
+    try {
+        event();
+    } catch (const std::exception& error) {
+        ShowErrorBox(hwnd_, error.what());
+    } catch (...) {
+        ShowErrorBox(hwnd_, "Errore imprevisto");
+    }
+}
+
+bool FormWindow::Accepts(size_t index, char32_t character) {
+    bool accepted = true;
+    Guarded([&] { accepted = behaviour_->AcceptsChar(form_.controls[index].name, character); });
+    return accepted;
+}
+
+void FormWindow::OnCommand(HWND control, WORD code) {
+    const auto found = byHandle_.find(control);
+    if (found == byHandle_.end() || code != BN_CLICKED) return;
+    const auto [index, item] = found->second;
+    const forms::Control& spec = form_.controls[index];
+    switch (spec.kind) {
+        case Kind::Button:
+        case Kind::CheckBox: Guarded([&] { behaviour_->Clicked(*this, spec.name); }); break;
+        case Kind::RadioGroup: {
+            const int now = ItemIndex(spec.name);
+            if (item < 0 || now == natives_[index].itemIndex) return;
+            natives_[index].itemIndex = now;
+            Guarded([&] { behaviour_->Clicked(*this, spec.name); });
+            break;
+        }
+        default: break;
+    }
+}
+
+void FormWindow::OnNotify(const NMHDR& header) {
+    const auto found = byHandle_.find(header.hwndFrom);
+    if (found == byHandle_.end() || header.code != LVN_COLUMNCLICK) return;
+    const size_t index = found->second.first;
+    const forms::Control& spec = form_.controls[index];
+    if (spec.kind != Kind::Grid || !spec.sortable) return;
+    const int column = reinterpret_cast<const NMLISTVIEW&>(header).iSubItem;
+    Native& native = natives_[index];
+    native.ascending = native.sortColumn == column ? !native.ascending : true;
+    native.sortColumn = column;
+    SortGrid(native.hwnd, spec.gridColumns, column, native.ascending);
+}
+
+LRESULT CALLBACK FormWindow::FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefDlgProcW(hwnd, message, wParam, lParam);
+    try {
+        return self->Handle(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        ShowErrorBox(hwnd, error.what());
+        return 0;
+    }
+}
+
+LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = hwnd_;
+    switch (message) {
+        case WM_COMMAND: {
+            const auto control = reinterpret_cast<HWND>(lParam);
+            if (LOWORD(wParam) == IDCANCEL && byHandle_.find(control) == byHandle_.end()) {
+                // Escape: the cancel button, else closing the form.
+                if (busy_) return 0;
+                for (size_t i = 0; i < natives_.size(); ++i) {
+                    if (form_.controls[i].isCancel) {
+                        if (IsWindowEnabled(natives_[i].hwnd) && IsWindowVisible(natives_[i].hwnd))
+                            OnCommand(natives_[i].hwnd, BN_CLICKED);
+                        return 0;
+                    }
+                }
+                RequestClose();
+                return 0;
+            }
+            if (control != nullptr) OnCommand(control, HIWORD(wParam));
+            return 0;
+        }
+        case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); break;
+        case WM_CLOSE: RequestClose(); return 0;
+        case WM_SETCURSOR:
+            if (busy_ && LOWORD(lParam) != HTCAPTION && LOWORD(lParam) != HTCLOSE && LOWORD(lParam) != HTSYSMENU) {
+                SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+                return TRUE;
+            }
+            break;
+        case WM_DPICHANGED:
+            if (options_.dpi == 0) {
+                const double was = Scale();
+                dpi_ = HIWORD(wParam);
+                auto fresh = std::make_unique<FormFonts>();
+                fresh->Reset(Utf8ToWide(form_.fontFamily), Scale());
+                std::swap(fonts_, fresh);
+                for (size_t i = 0; i < natives_.size(); ++i)
+                    if (form_.controls[i].kind == Kind::Grid)
+                        ScaleGridColumns(natives_[i].hwnd, form_.controls[i].gridColumns, was, Scale());
+                ApplyFonts();  // the old fonts go (with `fresh`) only once no control uses them
+                const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+                SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                             suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+                Arrange();
+            }
+            return 0;
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) {
+                // The client area in designed pixels: what a person dragged
+                // the border to, or what SetClientSize asked for (exactly).
+                clientWidth_ = static_cast<int>(std::lround(LOWORD(lParam) / Scale()));
+                clientHeight_ = static_cast<int>(std::lround(HIWORD(lParam) / Scale()));
+                Arrange();
+            }
+            break;
+        case kShownMessage: Guarded([&] { behaviour_->Shown(*this); }); return 0;
+        case kCloseMessage: Destroy(); return 0;
+        case WM_DESTROY:
+            if (main_) PostQuitMessage(0);
+            break;
+        case WM_NCDESTROY: {
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            hwnd_ = nullptr;
+            natives_.clear();
+            byHandle_.clear();
+            return DefDlgProcW(hwnd, message, wParam, lParam);
+        }
+        default: break;
+    }
+    return DefDlgProcW(hwnd, message, wParam, lParam);
+}
+
+size_t FormWindow::IndexOf(std::string_view name) const {
+    const int index = forms::IndexOf(form_, name);
+    if (index < 0 || static_cast<size_t>(index) >= natives_.size())
+        throw std::logic_error("the form " + std::string(form_.name) + " has no control " + std::string(name));
+    return static_cast<size_t>(index);
+}
+
+HWND FormWindow::ControlHandle(std::string_view name) const {
+    const int index = forms::IndexOf(form_, name);
+    return index < 0 || static_cast<size_t>(index) >= natives_.size() ? nullptr : natives_[index].hwnd;
+}
+
+std::vector<HWND> FormWindow::ItemHandles(std::string_view name) const { return At(name).items; }
+
+std::string FormWindow::Text(std::string_view control) const {
+    if (control.empty()) return WindowText(hwnd_);
+    const size_t index = IndexOf(control);
+    const Native& native = natives_[index];
+    switch (form_.controls[index].kind) {
+        case Kind::DatePicker: return DatePickerText(native.hwnd);
+        case Kind::RadioGroup: return WindowText(native.frame);
+        case Kind::Memo: return WithoutCr(WindowText(native.hwnd));
+        default: return WindowText(native.hwnd);
+    }
+}
+
+void FormWindow::SetText(std::string_view control, const std::string& text) {
+    if (control.empty()) {
+        SetWindowTextW(hwnd_, Utf8ToWide(text).c_str());
+        return;
+    }
+    const size_t index = IndexOf(control);
+    const Native& native = natives_[index];
+    switch (form_.controls[index].kind) {
+        case Kind::DatePicker: SetDatePickerText(native.hwnd, text); return;
+        case Kind::RadioGroup: SetWindowTextW(native.frame, Utf8ToWide(text).c_str()); return;
+        case Kind::Memo: SetWindowTextW(native.hwnd, Utf8ToWide(WithCrLf(text)).c_str()); return;
+        default:
+            SetWindowTextW(native.hwnd, Utf8ToWide(text).c_str());
+            // The work that set a status text goes on synchronously: show it now.
+            if (form_.controls[index].kind == Kind::Label) UpdateWindow(native.hwnd);
+            return;
+    }
+}
+
+bool FormWindow::Checked(std::string_view control) const {
+    return SendMessageW(At(control).hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void FormWindow::SetChecked(std::string_view control, bool checked) {
+    SendMessageW(At(control).hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void FormWindow::SetItems(std::string_view control, const std::vector<std::string>& items) {
+    const size_t index = IndexOf(control);
+    Native& native = natives_[index];
+    for (HWND item : native.items) {
+        byHandle_.erase(item);
+        DestroyWindow(item);
+    }
+    native.items.clear();
+    native.itemIndex = -1;
+    for (size_t i = 0; i < items.size() && i < static_cast<size_t>(kItemsPerGroup); ++i) {
+        // The first button starts the group and is its Tab stop; the arrow
+        // keys move among the others.
+        const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
+        const int id = kFirstItemId + static_cast<int>(index) * kItemsPerGroup + static_cast<int>(i);
+        HWND item = CreateWindowExW(0, WC_BUTTONW, Utf8ToWide(items[i]).c_str(), style, 0, 0, 0, 0, native.hwnd,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+                                    nullptr);
+        native.items.push_back(item);
+        byHandle_[item] = {index, static_cast<int>(i)};
+    }
+    if (fonts_ != nullptr && hwnd_ != nullptr) {
+        const auto font = reinterpret_cast<WPARAM>(FontOf(index));
+        for (HWND item : native.items) SendMessageW(item, WM_SETFONT, font, TRUE);
+        RECT area{};
+        GetClientRect(native.hwnd, &area);
+        ArrangeRadioItems(index, area);
+        ApplyEnabled(index);
+    }
+}
+
+int FormWindow::ItemIndex(std::string_view control) const {
+    const Native& native = At(control);
+    for (size_t i = 0; i < native.items.size(); ++i)
+        if (SendMessageW(native.items[i], BM_GETCHECK, 0, 0) == BST_CHECKED) return static_cast<int>(i);
+    return -1;
+}
+
+void FormWindow::SetItemIndex(std::string_view control, int index) {
+    Native& native = natives_[IndexOf(control)];
+    for (size_t i = 0; i < native.items.size(); ++i)
+        SendMessageW(native.items[i], BM_SETCHECK, static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
+    native.itemIndex = index >= 0 && static_cast<size_t>(index) < native.items.size() ? index : -1;
+}
+
+void FormWindow::SetRows(std::string_view control, const std::vector<std::vector<std::string>>& rows) {
+    const size_t index = IndexOf(control);
+    Native& native = natives_[index];
+    const forms::Control& spec = form_.controls[index];
+    FillGrid(native.hwnd, spec.gridColumns, rows, Scale());
+    if (native.sortColumn >= 0) SortGrid(native.hwnd, spec.gridColumns, native.sortColumn, native.ascending);
+}
+
+std::vector<int> FormWindow::SelectedRows(std::string_view control) const {
+    return SelectedGridRows(At(control).hwnd);
+}
+
+bool FormWindow::Visible(std::string_view control) const { return placements_[IndexOf(control)].visible; }
+
+void FormWindow::SetVisible(std::string_view control, bool visible) {
+    placements_[IndexOf(control)].visible = visible;
+    Arrange();
+    ApplyVisibility();
+}
+
+bool FormWindow::Enabled(std::string_view control) const { return At(control).enabled; }
+
+void FormWindow::SetEnabled(std::string_view control, bool enabled) {
+    const size_t index = IndexOf(control);
+    natives_[index].enabled = enabled;
+    ApplyEnabled(index);
+}
+
+void FormWindow::SetMaxLength(std::string_view control, int length) {
+    SendMessageW(At(control).hwnd, EM_SETLIMITTEXT, length > 0 ? length : 0, 0);
+}
+
+void FormWindow::SetWidth(std::string_view control, int width) {
+    placements_[IndexOf(control)].bounds.width = width;
+    Arrange();
+}
+
+void FormWindow::SetFocus(std::string_view control) {
+    const Native& native = At(control);
+    HWND target = native.hwnd;
+    if (!native.items.empty()) {
+        const int item = ItemIndex(control);
+        target = native.items[item >= 0 ? static_cast<size_t>(item) : 0];
+    }
+    // Through the dialog manager, which also moves the default button's frame.
+    SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+}
+
+std::string FormWindow::ActivePage(std::string_view pages) const {
+    const auto found = activePages_.find(IndexOf(pages));
+    return found == activePages_.end() ? std::string() : std::string(form_.controls[found->second].name);
+}
+
+void FormWindow::SetActivePage(std::string_view pages, std::string_view page) {
+    activePages_[IndexOf(pages)] = IndexOf(page);
+    ApplyVisibility();
+}
+
+void FormWindow::SetClientSize(int width, int height) {
+    clientWidth_ = width;
+    clientHeight_ = height;
+    int outerWidth = 0, outerHeight = 0;
+    OuterSize(width, height, &outerWidth, &outerHeight);
+    SetWindowPos(hwnd_, nullptr, 0, 0, outerWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Arrange();
+}
+
+void FormWindow::SetOuterHeight(int height) {
+    int outerWidth = 0, outerHeight = 0;
+    OuterSize(clientWidth_, clientHeight_, &outerWidth, &outerHeight);
+    const int frame = outerHeight - forms::Scaled(clientHeight_, Scale());  // title bar and borders
+    clientHeight_ = static_cast<int>(std::lround((forms::Scaled(height, Scale()) - frame) / Scale()));
+    SetClientSize(clientWidth_, clientHeight_);
+}
+
+void FormWindow::CopyToClipboard(const std::string& text) {
+    const std::wstring wide = Utf8ToWide(WithCrLf(text));
+    if (!OpenClipboard(hwnd_)) return;
+    EmptyClipboard();
+    const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        std::memcpy(GlobalLock(memory), wide.c_str(), bytes);
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+void FormWindow::Wait(const std::function<void()>& work, const std::function<void()>& cancel) {
+    if (busy_) throw std::logic_error("Wait while waiting");
+    busy_ = true;
+    cancel_ = cancel;
+    focusBeforeWait_ = GetFocus();
+    for (size_t i = 0; i < natives_.size(); ++i) ApplyEnabled(i);
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        SetEvent(done);
+    });
+    PumpUntilSignalled(done);
+    worker.join();
+    CloseHandle(done);
+
+    busy_ = false;
+    cancel_ = nullptr;
+    if (hwnd_ != nullptr) {
+        for (size_t i = 0; i < natives_.size(); ++i) ApplyEnabled(i);
+        if (focusBeforeWait_ != nullptr && IsWindow(focusBeforeWait_)) ::SetFocus(focusBeforeWait_);
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        if (closePending_) PostMessageW(hwnd_, kCloseMessage, 0, 0);
+    }
+    closePending_ = false;
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace platform::win32
