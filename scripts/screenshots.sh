@@ -9,7 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-test}
 out=${2:-screenshots}
-targets=(platform_desktop_language_test sendflows_window_test miurexport_main_window_test bankexport_window_test)
+# The Qt window tests: every window, the order-check report, the progress window.
+targets=(platform_desktop_language_qt_test platform_qt_ui_qt_test sendflows_window_qt_test
+         miurexport_main_window_qt_test bankexport_window_qt_test bankexport_order_check_dialog_qt_test)
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_TESTS=ON >/dev/null

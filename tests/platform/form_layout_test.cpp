@@ -17,6 +17,8 @@ constexpr std::array kControls{
     Control{.name = "buGo", .kind = Kind::Button, .parent = "paBottom", .left = 320, .top = 1, .width = 99, .height = 27,
             .anchors = kAnchorTop | kAnchorRight},
     Control{.name = "paHidden", .kind = Kind::Panel, .align = Align::Top, .height = 40, .visible = false},
+    Control{.name = "edHidden", .kind = Kind::Edit, .parent = "paHidden", .left = 8, .top = 8, .width = 409, .height = 21,
+            .anchors = kAnchorsDefault | kAnchorRight},
     Control{.name = "pcPages", .kind = Kind::Pages, .align = Align::Client},
     Control{.name = "tsOne", .kind = Kind::Page, .parent = "pcPages"},
     Control{.name = "edPath", .kind = Kind::Edit, .parent = "tsOne", .left = 8, .top = 20, .width = 300, .height = 21,
@@ -44,6 +46,8 @@ TEST(FormLayout, StripsThenClientThenAnchoredControlsAtTheDesignedSizeAndWider) 
         {425, 116, "tsOne", {0, 0, 425, 62}},
         {425, 116, "tsTwo", {0, 0, 425, 62}},
         {425, 116, "edPath", {8, 20, 300, 21}},
+        {425, 116, "paHidden", {0, 25, 425, 40}},   // where it would stand, taking no room
+        {525, 216, "edHidden", {8, 8, 509, 21}},    // a hidden panel's children stretch with it
         {525, 216, "paBottom", {0, 187, 525, 29}},
         {525, 216, "buGo", {420, 1, 99, 27}},       // keeps its distance from the right edge
         {525, 216, "edPath", {8, 20, 400, 21}},     // stretches with the page

@@ -30,15 +30,19 @@ std::vector<Rect> Pass(const Form& form, const std::vector<Placement>& placement
         for (Align align : kOrder) {
             for (size_t i = 0; i < count; ++i) {
                 const Control& control = form.controls[i];
-                if (parents[i] != parent || control.align != align || !placements[i].visible) continue;
+                if (parents[i] != parent || control.align != align) continue;
                 const Rect& own = placements[i].bounds;
+                // A hidden control gets the rectangle it would have if shown, and
+                // takes no room: its children are then placed as they will stand.
+                Rect scratch = rest;
+                Rect& left = placements[i].visible ? rest : scratch;
                 Rect& r = rects[i];
                 switch (align) {
-                    case Align::Top: r = {rest.left, rest.top, rest.width, own.height}; rest.top += own.height; rest.height -= own.height; break;
-                    case Align::Bottom: r = {rest.left, rest.Bottom() - own.height, rest.width, own.height}; rest.height -= own.height; break;
-                    case Align::Left: r = {rest.left, rest.top, own.width, rest.height}; rest.left += own.width; rest.width -= own.width; break;
-                    case Align::Right: r = {rest.Right() - own.width, rest.top, own.width, rest.height}; rest.width -= own.width; break;
-                    case Align::Client: r = rest; break;
+                    case Align::Top: r = {left.left, left.top, left.width, own.height}; left.top += own.height; left.height -= own.height; break;
+                    case Align::Bottom: r = {left.left, left.Bottom() - own.height, left.width, own.height}; left.height -= own.height; break;
+                    case Align::Left: r = {left.left, left.top, own.width, left.height}; left.left += own.width; left.width -= own.width; break;
+                    case Align::Right: r = {left.Right() - own.width, left.top, own.width, left.height}; left.width -= own.width; break;
+                    case Align::Client: r = left; break;
                     case Align::None: break;
                 }
             }
@@ -63,8 +67,6 @@ std::vector<Rect> Pass(const Form& form, const std::vector<Placement>& placement
                     }
                 }
                 rects[i] = r;
-            } else if (!placements[i].visible) {
-                rects[i] = {0, 0, own.width, own.height};
             }
         }
     };
