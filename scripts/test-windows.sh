@@ -41,7 +41,12 @@ fi
 #              ("file in uso": the archive is replaced while still open);
 #              ZipPaths expect '/' where Windows joins with '\'.
 #   tools      cdstool writes CR LF on Windows' standard output, the tests expect LF.
-#   bankexport, miurexport, campaign, sendflows: not yet run under Wine.
+#   bankexport, miurexport: their window tests (Win32WindowTest, Win32MainWindow)
+#              pass, 11 and 20 tests of the exports do not yet (paths, archives).
+#   sendflows  financing_list_test does not build (localtime_r).
+#   campaign   not yet run under Wine.
+# KV_WINDOWS_TEST_REGEX runs only the tests whose names match, e.g.
+#   KV_WINDOWS_TEST_FOLDERS="bankexport miurexport" KV_WINDOWS_TEST_REGEX=Win32 scripts/test-windows.sh
 folders=(${KV_WINDOWS_TEST_FOLDERS:-platform})
 prefix=$(scripts/windows-deps.sh | tail -n 1)
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
@@ -63,7 +68,7 @@ unset DISPLAY
 status=0
 for folder in "${folders[@]}"; do
   echo "== tests/$folder"
-  ctest --test-dir "$build/tests/$folder" -j2 --output-on-failure || status=1
+  ctest --test-dir "$build/tests/$folder" -j2 --output-on-failure ${KV_WINDOWS_TEST_REGEX:+-R "$KV_WINDOWS_TEST_REGEX"} || status=1
 done
 wineserver -k 2>/dev/null || true
 exit "$status"
