@@ -10,9 +10,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-screenshots}
 build=${KV_WINDOWS_TEST_DIR:-build-windows-tests}
-targets=(platform_form_window_windows_test platform_win32_ui_windows_test)
-for program in bankexport miurexport sendflows; do
-  [ -f "tests/$program/window_windows_test.cpp" ] && targets+=("${program}_window_windows_test")
+# Every window test of Windows: tests/<folder>/<name>_windows_test.cpp whose
+# name speaks of windows (the target is <folder>_<name>_windows_test).
+targets=()
+for source in tests/*/*window*_windows_test.cpp tests/*/win32_*_windows_test.cpp; do
+  [ -f "$source" ] || continue
+  folder=$(basename "$(dirname "$source")")
+  targets+=("${folder}_$(basename "$source" .cpp)")
 done
 
 scripts/install-packages.sh cmake ninja-build pkg-config locales wine wine64 \

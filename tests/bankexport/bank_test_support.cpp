@@ -18,9 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The platform's local time, whose Windows and POSIX halves both exist.
 std::tm LocalDate(int daysFromToday) {
-    std::time_t now = std::time(nullptr) + static_cast<std::time_t>(daysFromToday) * 86400;
-    return platform::LocalTime(now);
+    return platform::LocalTime(std::time(nullptr) + static_cast<std::time_t>(daysFromToday) * 86400);
 }
 
 std::string Format(const std::tm& date, const char* pattern) {

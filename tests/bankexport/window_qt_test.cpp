@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "bank_test_support.h"
+#include "window_cases.h"
 #include "bank_window.h"
 #include "support/qt_app.h"
 #include "support/temp_dir.h"
@@ -39,12 +40,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test_support::TestApplication();
-        folder.AddList(1, PacketDateFromToday(-3), {}, {}, "Banca Uno");
-        folder.AddList(2, PacketDateFromToday(2), {}, {}, "Banca Futura");
-        folder.AddList(3, TodayPacketDate(), {}, {}, "Banca Tre");
-        folder.WriteFiles();
-        folder.Temp().Write("install/usr/zel/xba/Banca.ini",
-                            "[Dati2]\r\nIdentificativo=12345\r\nIdentificativoEnte=7654321\r\n");
+        FillWindowFolder(folder);
         cwd = std::make_unique<test_support::ScopedCurrentDir>(folder.Temp().File("work"));
     }
 
@@ -82,29 +78,8 @@ TEST_F(WindowTest, OffersOnlyListsDatedTodayOrBefore) {
     EXPECT_EQ(window->form.windowTitle(), "Esportazione tracciati per le banche");
 }
 
-struct ShapeCase {
-    const char* mode;
-    const char* firstLabel;
-    int firstMax;
-    const char* secondLabel;  // nullptr: hidden
-    int secondMax;
-    int secondWidth = 110;    // as designed
-};
-
 TEST_F(WindowTest, IdentifierEditsFollowTheMode) {
-    const std::vector<ShapeCase> cases = {
-        {"2", "Identificativo Istituto", 5, "Identificativo Ente", 7},
-        {"3", "Identificativo Istituto", 3, "Identificativo Ente", 3},
-        {"4", "Identificativo Filiale", 5, "Identificativo Ente", 3},
-        {"5", "Identificativo Filiale", 5, "Identificativo Ente", 6},
-        {"6", "Identificativo Ente", 7, nullptr, 0},
-        {"7", "Identificativo Ente", 5, "Nome supporto", 20, 200},
-        {"12", "Identificativo Istituto", 5, "Identificativo Ente", 7},
-        {"13", "Identificativo Istituto", 5, "Identificativo Ente", 7},
-        {"1", "Identificativo Scuola", 8, nullptr, 0},
-        {"", "Identificativo Scuola", 8, nullptr, 0},
-    };
-    for (const ShapeCase& c : cases) {
+    for (const ShapeCase& c : IdentifierShapes()) {
         auto window = Open(c.mode);
         EXPECT_EQ(Child<QLabel>(*window, "laIdentificativo")->text(), c.firstLabel) << c.mode;
         EXPECT_EQ(Child<QLineEdit>(*window, "edIdentificativo")->maxLength(), c.firstMax) << c.mode;

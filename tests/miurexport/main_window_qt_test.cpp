@@ -23,6 +23,7 @@
 #include "support/scripted_ui.h"
 #include "support/window_checks.h"
 #include "support/temp_dir.h"
+#include "window_cases.h"
 #include "work_folder.h"
 
 namespace miurexport {
@@ -160,15 +161,7 @@ TEST_F(MainWindow, ModelMPageAsksForTheArchiveFirst) {
 }
 
 TEST_F(MainWindow, EveryPageShowsItsTextsWhole) {
-    struct Case {
-        const char* name;
-        Mode mode;
-        bool straddling;
-    } cases[] = {{"mode1", Mode::Management, false},
-                 {"mode1-year-page", Mode::Management, true},
-                 {"mode2", Mode::FinalAccounts, false},
-                 {"mode4", Mode::StaffCostRegen, false}};
-    for (const Case& c : cases) {
+    for (const PageCase& c : kPageCases) {
         if (c.straddling) Period("20110901", "20120831");
         test_support::ScopedCurrentDir inFolder(folder.Path());
         test_support::ScriptedUi seen;

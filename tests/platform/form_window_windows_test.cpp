@@ -108,15 +108,6 @@ protected:
         return {r.left, r.top, r.right - r.left, r.bottom - r.top};
     }
 
-    std::string FocusedName(const FormWindow& window) const {
-        // The control itself, else the innermost one holding it (a radio
-        // group's buttons, a date picker's parts).
-        for (HWND focus = GetFocus(); focus != nullptr; focus = GetParent(focus))
-            for (const Control& control : kForm.controls)
-                if (window.ControlHandle(control.name) == focus) return std::string(control.name);
-        return "?";
-    }
-
     Recorder behaviour_;
 };
 
@@ -221,25 +212,20 @@ TEST_F(FormWindowTest, EscapePressesTheCancelButtonElseAsksToClose) {
 
 TEST_F(FormWindowTest, TabFollowsTheTableAndLeavesTheGridAndTheMemo) {
     auto window = Open(kForm);
-    window->SetFocus("edName");
-    std::vector<std::string> chain;
-    for (int i = 0; i < 9; ++i) {
-        chain.push_back(FocusedName(*window));
-        PressKey(VK_TAB);
-    }
+    const std::vector<std::string> chain = test_support::TabChain(*window, "edName");
     EXPECT_EQ(chain, (std::vector<std::string>{"edName", "ckFlag", "dpDate", "grRows", "rgChoice", "meNotes", "buOk",
-                                               "buCancel", "edName"}));
+                                               "buCancel"}));
     EXPECT_EQ(window->Text("meNotes"), "");  // Tab moved on, typed nothing
     window->SetFocus("edName");
     PressKey(VK_TAB, {VK_SHIFT});
-    EXPECT_EQ(FocusedName(*window), "buCancel");
+    EXPECT_EQ(test_support::FocusedControl(*window), "buCancel");
 }
 
 TEST_F(FormWindowTest, AltAndALetterReachesTheMarkedControl) {
     auto window = Open(kForm);
     window->SetFocus("dpDate");
     test_support::PressAlt(L'n');  // the label "&Nome:" hands over to the edit after it
-    EXPECT_EQ(FocusedName(*window), "edName");
+    EXPECT_EQ(test_support::FocusedControl(*window), "edName");
     test_support::PressAlt(L'o');
     EXPECT_EQ(behaviour_.clicks, std::vector<std::string>{"buOk"});
 }

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <functional>
 
 #include "platform/forms/form_layout.h"
 #include "platform/forms/input_form.h"
@@ -49,18 +50,16 @@ struct BoxSeen {
 BoxSeen Inspect(HWND box) {
     BoxSeen seen;
     seen.caption = WindowTextOf(box);
+    seen.text = test_support::MessageBoxText(box);
     seen.owner = GetWindow(box, GW_OWNER);
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        const LONG style = GetWindowLongW(child, GWL_STYLE);
+        if ((style & SS_TYPEMASK) == SS_ICON && SendMessageW(child, STM_GETICON, 0, 0) != 0)
+            seen.icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
         wchar_t name[32] = L"";
         GetClassNameW(child, name, 32);
-        const LONG style = GetWindowLongW(child, GWL_STYLE);
         if (std::wstring(name) == L"Button" && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             seen.defaultId = GetDlgCtrlID(child);
-        if (std::wstring(name) != L"Static") continue;
-        if ((style & SS_TYPEMASK) == SS_ICON)
-            seen.icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-        else if (seen.text.empty())
-            seen.text = WindowTextOf(child);
     }
     return seen;
 }
@@ -208,6 +207,38 @@ TEST_F(Win32UiTest, TheProgressWindowStaysOnTopOverTheMainWindowAndCancelHidesIt
     EXPECT_FALSE(IsWindowVisible(hwnd));
     progress.reset();
     EXPECT_FALSE(IsWindow(hwnd));
+}
+
+TEST_F(Win32UiTest, TheFolderAndFileDialogsAreTheSystemsAndCancelGivesNothing) {
+    struct Case {
+        const char* title;
+        std::function<std::optional<std::string>(Win32Ui&)> ask;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"Scegli la cartella di destinazione", [](Win32Ui& ui) { return ui.ChooseFolder("Scegli la cartella di destinazione"); },
+         "windows-toolkit-folder-dialog"},
+        {"Seleziona il vidcons.zip",
+         [](Win32Ui& ui) {
+             return ui.ChooseFile({.title = "Seleziona il vidcons.zip", .filter = "File zip|*.zip"});
+         },
+         "windows-toolkit-file-dialog"},
+        {"Salva la lista", [](Win32Ui& ui) { return ui.ChooseFile({.title = "Salva la lista", .save = true}); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::string title;
+        HWND owner = nullptr;
+        WhenShown(ShownSystemDialog, [&](HWND dialog) {
+            title = WindowTextOf(dialog);
+            owner = GetWindow(dialog, GW_OWNER);
+            if (*c.picture != '\0') test_support::SaveWindowPicture(dialog, c.picture);
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        EXPECT_EQ(c.ask(ui_), std::nullopt);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(owner, window_->Handle());
+    }
 }
 
 TEST(Win32FileDialogs, FiltersAreNamePatternPairs) {

@@ -95,4 +95,16 @@ inline std::string WindowTextOf(HWND hwnd) {
     return platform::WideToUtf8(text);
 }
 
+// The message of a system message box: its first text that is no icon.
+inline std::string MessageBoxText(HWND box) {
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32] = L"";
+        GetClassNameW(child, name, 32);
+        if (std::wstring(name) == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON &&
+            GetWindowTextLengthW(child) > 0)
+            return WindowTextOf(child);
+    }
+    return {};
+}
+
 }  // namespace test_support

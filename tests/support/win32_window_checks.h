@@ -4,13 +4,19 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/forms/form_layout.h"
 #include "platform/text/wide_text.h"
+#include "platform/ui/message_texts.h"
 #include "platform/win32/form_controls.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/message_box.h"
+#include "support/scripted_ui.h"
+#include "support/win32_input.h"
+#include "support/window_picture.h"
 
 namespace test_support {
 
@@ -37,8 +43,8 @@ inline SIZE Measure(HWND control, const std::wstring& text, UINT format, int wra
 
 // Every visible text of `window` that would be cut, as "name 'text'": labels
 // (wrapped ones by height), buttons, check boxes, radio items, group
-// captions, one-line edits, grid headers; and any control reaching past its
-// parent's edge.
+// captions, date pickers, one-line edits, grid headers; and any control
+// reaching past its parent's edge.
 inline std::vector<std::string> CutTexts(const platform::win32::FormWindow& window) {
     using platform::forms::Kind;
     std::vector<std::string> cut;
@@ -70,8 +76,10 @@ inline std::vector<std::string> CutTexts(const platform::win32::FormWindow& wind
                 break;
             }
             case Kind::Button:
-                if (detail::Measure(hwnd, text, 0).cx + platform::forms::Scaled(8, scale) > client.right)
-                    report(control.name, text);
+                // Inside the button's raised edge.
+                if (detail::Measure(hwnd, text, 0).cx + platform::forms::Scaled(6, scale) > client.right)
+                    report(control.name, text + L" (" + std::to_wstring(detail::Measure(hwnd, text, 0).cx) + L" of " +
+                                              std::to_wstring(client.right) + L")");
                 break;
             case Kind::CheckBox:
                 if (detail::Measure(hwnd, text, 0).cx + box > client.right) report(control.name, text);
@@ -80,7 +88,17 @@ inline std::vector<std::string> CutTexts(const platform::win32::FormWindow& wind
                 if (detail::Measure(hwnd, text, DT_NOPREFIX).cx + platform::forms::Scaled(4, scale) > client.right)
                     report(control.name, text);
                 break;
+            case Kind::DatePicker: {
+                const std::wstring date = detail::TextOf(hwnd);
+                if (detail::Measure(hwnd, date, DT_NOPREFIX).cx + box + GetSystemMetrics(SM_CXVSCROLL) > client.right)
+                    report(control.name, date);
+                break;
+            }
             case Kind::RadioGroup: {
+                const std::wstring caption = platform::Utf8ToWide(window.Text(control.name));
+                HWND frame = GetWindow(hwnd, GW_CHILD);
+                if (detail::Measure(frame, caption, 0).cx + platform::forms::Scaled(12, scale) > client.right)
+                    report(control.name, caption);
                 for (HWND item : window.ItemHandles(control.name)) {
                     RECT r{};
                     GetClientRect(item, &r);
@@ -107,6 +125,47 @@ inline std::vector<std::string> CutTexts(const platform::win32::FormWindow& wind
         }
     }
     return cut;
+}
+
+// The control of `window` that has the focus, by its table name: the control
+// itself or the innermost one holding it (a radio group's buttons); "?" for none.
+inline std::string FocusedControl(const platform::win32::FormWindow& window) {
+    for (HWND focus = GetFocus(); focus != nullptr; focus = GetParent(focus))
+        for (const platform::forms::Control& control : window.Spec().controls)
+            if (window.ControlHandle(control.name) == focus) return std::string(control.name);
+    return "?";
+}
+
+// The controls Tab visits from `first` until it comes back (at most 12).
+inline std::vector<std::string> TabChain(platform::win32::FormWindow& window, std::string_view first) {
+    window.SetFocus(first);
+    std::vector<std::string> chain;
+    for (int i = 0; i < 12; ++i) {
+        chain.push_back(FocusedControl(window));
+        PressKey(VK_TAB);
+        if (FocusedControl(window) == first) break;
+    }
+    return chain;
+}
+
+// Shows every message box and error box `ui` was asked to show, over `owner`
+// as the window's own Ui would, and saves each as name-message-N.png.
+inline void SaveMessagePictures(const ScriptedUi& ui, HWND owner, const std::string& name) {
+    if (std::getenv("KV_SCREENSHOT_DIR") == nullptr) return;
+    int n = 0;
+    const auto show = [&](platform::MsgKind kind, const std::string& text, platform::MsgButtons buttons,
+                          std::optional<platform::MsgResult> defaultButton) {
+        const std::string picture = name + "-message-" + std::to_string(++n);
+        WhenShown(ShownSystemDialog, [picture](HWND box) {
+            SaveWindowPicture(box, picture);
+            EndDialog(box, IDCANCEL);
+        });
+        platform::win32::ShowMessageBox(owner, kind, text, buttons, defaultButton);
+    };
+    for (const RecordedMessage& message : ui.Messages())
+        show(message.kind, message.text, message.buttons, message.defaultButton);
+    for (const std::string& error : ui.Errors())
+        show(platform::MsgKind::Error, platform::ErrorBoxText(error), platform::MsgButtons::Ok, std::nullopt);
 }
 
 }  // namespace test_support

@@ -86,9 +86,13 @@ void SetUpGrid(HWND grid, std::span<const forms::Column> columns, double scale) 
 
 void FitGridColumns(HWND grid, std::span<const forms::Column> columns, double scale) {
     for (size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].width != 0) continue;
         const int column = static_cast<int>(i);
         int width = HeaderWidth(grid, columns[i].caption, scale);
+        if (columns[i].width != 0) {
+            // As designed, never narrower than its header.
+            ListView_SetColumnWidth(grid, column, std::max(forms::Scaled(columns[i].width, scale), width));
+            continue;
+        }
         if (ListView_GetItemCount(grid) > 0) {
             ListView_SetColumnWidth(grid, column, LVSCW_AUTOSIZE);
             width = std::max(width, ListView_GetColumnWidth(grid, column));

@@ -14,8 +14,8 @@ namespace platform::win32 {
 
 // Columns and list-view options; widths in designed pixels scaled by `scale`.
 void SetUpGrid(HWND grid, std::span<const forms::Column> columns, double scale);
-// Columns of designed width 0 as wide as their widest cell or their header,
-// in the grid's font.
+// Columns as designed but never narrower than their header; those of designed
+// width 0 as wide as their widest cell or their header; in the grid's font.
 void FitGridColumns(HWND grid, std::span<const forms::Column> columns, double scale);
 // Replaces the rows, then fits the columns.
 void FillGrid(HWND grid, std::span<const forms::Column> columns, const std::vector<std::vector<std::string>>& rows,

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/forms/progress_form.h"
 #include "platform/text/wide_text.h"
@@ -29,8 +27,6 @@ constexpr wchar_t kFormClass[] = L"KormaValeForm";
 constexpr UINT kShownMessage = WM_APP + 1;  // posted once the window has been painted the first time
 constexpr UINT kCloseMessage = WM_APP + 2;  // Close(): the window goes once the current event is done
 constexpr int kFirstControlId = 1000;       // clear of IDOK and IDCANCEL, which the dialog manager sends
-constexpr int kFirstItemId = 20000;
-constexpr int kItemsPerGroup = 100;
 
 // Events before Start go nowhere.
 forms::FormBehaviour& NoBehaviour() {
@@ -40,30 +36,6 @@ forms::FormBehaviour& NoBehaviour() {
 
 bool IsContainer(Kind kind) {
     return kind == Kind::Panel || kind == Kind::Pages || kind == Kind::Page || kind == Kind::RadioGroup;
-}
-
-// Memo texts travel with "\n" line ends; the edit control wants "\r\n".
-std::string WithCrLf(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
-    }
-    return out;
-}
-
-std::string WithoutCr(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-    return out;
-}
-
-std::string WindowText(HWND hwnd) {
-    const int length = GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
-    return WideToUtf8(text);
 }
 
 DWORD FormStyle(const forms::Form& form) {
@@ -227,6 +199,7 @@ void FormWindow::CreateControls() {
 }
 
 HFONT FormWindow::FontOf(size_t index) {
+    if (index < natives_.size() && natives_[index].fontPixels > 0) return fonts_->At(natives_[index].fontPixels);
     const int pixels = form_.controls[index].fontPixels;
     return fonts_->At(pixels > 0 ? pixels : form_.fontPixels);
 }
@@ -253,6 +226,7 @@ void FormWindow::Arrange() {
         SetWindowPos(natives_[i].hwnd, nullptr, r.left, r.top, r.width, r.height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         if (form_.controls[i].kind == Kind::RadioGroup) ArrangeRadioItems(i, RECT{0, 0, r.width, r.height});
+        FitText(i);
     }
 }
 
@@ -533,210 +507,5 @@ HWND FormWindow::ControlHandle(std::string_view name) const {
 }
 
 std::vector<HWND> FormWindow::ItemHandles(std::string_view name) const { return At(name).items; }
-
-std::string FormWindow::Text(std::string_view control) const {
-    if (control.empty()) return WindowText(hwnd_);
-    const size_t index = IndexOf(control);
-    const Native& native = natives_[index];
-    switch (form_.controls[index].kind) {
-        case Kind::DatePicker: return DatePickerText(native.hwnd);
-        case Kind::RadioGroup: return WindowText(native.frame);
-        case Kind::Memo: return WithoutCr(WindowText(native.hwnd));
-        default: return WindowText(native.hwnd);
-    }
-}
-
-void FormWindow::SetText(std::string_view control, const std::string& text) {
-    if (control.empty()) {
-        SetWindowTextW(hwnd_, Utf8ToWide(text).c_str());
-        return;
-    }
-    const size_t index = IndexOf(control);
-    const Native& native = natives_[index];
-    switch (form_.controls[index].kind) {
-        case Kind::DatePicker: SetDatePickerText(native.hwnd, text); return;
-        case Kind::RadioGroup: SetWindowTextW(native.frame, Utf8ToWide(text).c_str()); return;
-        case Kind::Memo: SetWindowTextW(native.hwnd, Utf8ToWide(WithCrLf(text)).c_str()); return;
-        default:
-            SetWindowTextW(native.hwnd, Utf8ToWide(text).c_str());
-            // The work that set a status text goes on synchronously: show it now.
-            if (form_.controls[index].kind == Kind::Label) UpdateWindow(native.hwnd);
-            return;
-    }
-}
-
-bool FormWindow::Checked(std::string_view control) const {
-    return SendMessageW(At(control).hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void FormWindow::SetChecked(std::string_view control, bool checked) {
-    SendMessageW(At(control).hwnd, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-void FormWindow::SetItems(std::string_view control, const std::vector<std::string>& items) {
-    const size_t index = IndexOf(control);
-    Native& native = natives_[index];
-    for (HWND item : native.items) {
-        byHandle_.erase(item);
-        DestroyWindow(item);
-    }
-    native.items.clear();
-    native.itemIndex = -1;
-    for (size_t i = 0; i < items.size() && i < static_cast<size_t>(kItemsPerGroup); ++i) {
-        // The first button starts the group and is its Tab stop; the arrow
-        // keys move among the others.
-        const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
-        const int id = kFirstItemId + static_cast<int>(index) * kItemsPerGroup + static_cast<int>(i);
-        HWND item = CreateWindowExW(0, WC_BUTTONW, Utf8ToWide(items[i]).c_str(), style, 0, 0, 0, 0, native.hwnd,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
-                                    nullptr);
-        native.items.push_back(item);
-        byHandle_[item] = {index, static_cast<int>(i)};
-    }
-    if (fonts_ != nullptr && hwnd_ != nullptr) {
-        const auto font = reinterpret_cast<WPARAM>(FontOf(index));
-        for (HWND item : native.items) SendMessageW(item, WM_SETFONT, font, TRUE);
-        RECT area{};
-        GetClientRect(native.hwnd, &area);
-        ArrangeRadioItems(index, area);
-        ApplyEnabled(index);
-    }
-}
-
-int FormWindow::ItemIndex(std::string_view control) const {
-    const Native& native = At(control);
-    for (size_t i = 0; i < native.items.size(); ++i)
-        if (SendMessageW(native.items[i], BM_GETCHECK, 0, 0) == BST_CHECKED) return static_cast<int>(i);
-    return -1;
-}
-
-void FormWindow::SetItemIndex(std::string_view control, int index) {
-    Native& native = natives_[IndexOf(control)];
-    for (size_t i = 0; i < native.items.size(); ++i)
-        SendMessageW(native.items[i], BM_SETCHECK, static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
-    native.itemIndex = index >= 0 && static_cast<size_t>(index) < native.items.size() ? index : -1;
-}
-
-void FormWindow::SetRows(std::string_view control, const std::vector<std::vector<std::string>>& rows) {
-    const size_t index = IndexOf(control);
-    Native& native = natives_[index];
-    const forms::Control& spec = form_.controls[index];
-    FillGrid(native.hwnd, spec.gridColumns, rows, Scale());
-    if (native.sortColumn >= 0) SortGrid(native.hwnd, spec.gridColumns, native.sortColumn, native.ascending);
-}
-
-std::vector<int> FormWindow::SelectedRows(std::string_view control) const {
-    return SelectedGridRows(At(control).hwnd);
-}
-
-bool FormWindow::Visible(std::string_view control) const { return placements_[IndexOf(control)].visible; }
-
-void FormWindow::SetVisible(std::string_view control, bool visible) {
-    placements_[IndexOf(control)].visible = visible;
-    Arrange();
-    ApplyVisibility();
-}
-
-bool FormWindow::Enabled(std::string_view control) const { return At(control).enabled; }
-
-void FormWindow::SetEnabled(std::string_view control, bool enabled) {
-    const size_t index = IndexOf(control);
-    natives_[index].enabled = enabled;
-    ApplyEnabled(index);
-}
-
-void FormWindow::SetMaxLength(std::string_view control, int length) {
-    SendMessageW(At(control).hwnd, EM_SETLIMITTEXT, length > 0 ? length : 0, 0);
-}
-
-void FormWindow::SetWidth(std::string_view control, int width) {
-    placements_[IndexOf(control)].bounds.width = width;
-    Arrange();
-}
-
-void FormWindow::SetFocus(std::string_view control) {
-    const Native& native = At(control);
-    HWND target = native.hwnd;
-    if (!native.items.empty()) {
-        const int item = ItemIndex(control);
-        target = native.items[item >= 0 ? static_cast<size_t>(item) : 0];
-    }
-    // Through the dialog manager, which also moves the default button's frame.
-    SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
-}
-
-std::string FormWindow::ActivePage(std::string_view pages) const {
-    const auto found = activePages_.find(IndexOf(pages));
-    return found == activePages_.end() ? std::string() : std::string(form_.controls[found->second].name);
-}
-
-void FormWindow::SetActivePage(std::string_view pages, std::string_view page) {
-    activePages_[IndexOf(pages)] = IndexOf(page);
-    ApplyVisibility();
-}
-
-void FormWindow::SetClientSize(int width, int height) {
-    clientWidth_ = width;
-    clientHeight_ = height;
-    int outerWidth = 0, outerHeight = 0;
-    OuterSize(width, height, &outerWidth, &outerHeight);
-    SetWindowPos(hwnd_, nullptr, 0, 0, outerWidth, outerHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Arrange();
-}
-
-void FormWindow::SetOuterHeight(int height) {
-    int outerWidth = 0, outerHeight = 0;
-    OuterSize(clientWidth_, clientHeight_, &outerWidth, &outerHeight);
-    const int frame = outerHeight - forms::Scaled(clientHeight_, Scale());  // title bar and borders
-    clientHeight_ = static_cast<int>(std::lround((forms::Scaled(height, Scale()) - frame) / Scale()));
-    SetClientSize(clientWidth_, clientHeight_);
-}
-
-void FormWindow::CopyToClipboard(const std::string& text) {
-    const std::wstring wide = Utf8ToWide(WithCrLf(text));
-    if (!OpenClipboard(hwnd_)) return;
-    EmptyClipboard();
-    const size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        std::memcpy(GlobalLock(memory), wide.c_str(), bytes);
-        GlobalUnlock(memory);
-        if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
-    }
-    CloseClipboard();
-}
-
-void FormWindow::Wait(const std::function<void()>& work, const std::function<void()>& cancel) {
-    if (busy_) throw std::logic_error("Wait while waiting");
-    busy_ = true;
-    cancel_ = cancel;
-    focusBeforeWait_ = GetFocus();
-    for (size_t i = 0; i < natives_.size(); ++i) ApplyEnabled(i);
-    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-
-    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::exception_ptr failure;
-    std::thread worker([&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        SetEvent(done);
-    });
-    PumpUntilSignalled(done);
-    worker.join();
-    CloseHandle(done);
-
-    busy_ = false;
-    cancel_ = nullptr;
-    if (hwnd_ != nullptr) {
-        for (size_t i = 0; i < natives_.size(); ++i) ApplyEnabled(i);
-        if (focusBeforeWait_ != nullptr && IsWindow(focusBeforeWait_)) ::SetFocus(focusBeforeWait_);
-        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-        if (closePending_) PostMessageW(hwnd_, kCloseMessage, 0, 0);
-    }
-    closePending_ = false;
-    if (failure) std::rethrow_exception(failure);
-}
 
 }  // namespace platform::win32

@@ -104,6 +104,7 @@ private:
         int itemIndex = -1;           // radio groups: the item last reported
         int sortColumn = -1;          // grids: the column sorted on, -1 none
         bool ascending = true;
+        int fontPixels = 0;           // the character height drawn, once shrunk to fit (0: as designed)
     };
 
     static LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -114,6 +115,7 @@ private:
     HFONT FontOf(size_t index);
     void Arrange();
     void ArrangeRadioItems(size_t index, const RECT& area);
+    void FitText(size_t index);
     void ApplyEnabled(size_t index);
     void ApplyVisibility();
     void OnCommand(HWND control, WORD code);
