@@ -27,6 +27,12 @@ mkdir -p "$prefix"
   flock 9
   if [ ! -f "$prefix/system.reg" ]; then
     wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
+    # Wine's Italian short date is "d/M/yyyy"; Windows' own, what an Italian
+    # user has, is "dd/MM/yyyy": the new prefix gets Windows' one.
+    case "${LC_ALL:-${LANG:-}}" in
+      it_IT*) wine reg add 'HKCU\Control Panel\International' /v sShortDate /t REG_SZ /d dd/MM/yyyy /f \
+                </dev/null >/dev/null 2>&1 9>&- || true ;;
+    esac
     wineserver -w </dev/null >/dev/null 2>&1 9>&- || true
   fi
   if [ "$persist" != 0 ] && wineserver "-p$persist" </dev/null >/dev/null 2>&1 9>&-; then

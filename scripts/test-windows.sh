@@ -3,28 +3,18 @@
 # Italian regional settings, as CI does on a fresh Debian 12 machine. Works as
 # root and through sudo. Fails when a test fails.
 #
-#   KV_WINDOWS_TEST_DIR  build folder (default build-windows-tests)
+#   KV_WINDOWS_TEST_DIR     build folder (default build-windows-tests; CI uses
+#                           build-windows, whose libraries and programs are built)
+#   KV_WINDOWS_TEST_FOLDERS the test folders (default: all of them)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${KV_WINDOWS_TEST_DIR:-build-windows-tests}
 if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
 
-packages=(
-  cmake ninja-build pkg-config locales
-  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  mingw-w64-x86-64-dev libz-mingw-w64-dev
-  wine wine64
-)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/install-packages.sh cmake ninja-build pkg-config locales \
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+  mingw-w64-x86-64-dev libz-mingw-w64-dev wine wine64
 
 # Wine takes the regional settings of the Windows programs from the process's
 # locale: without it_IT.UTF-8 generated, Wine falls back to English and the
@@ -34,20 +24,14 @@ if ! locale -a 2>/dev/null | grep -qix 'it_IT.utf8'; then
   "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
 
-# The test folders built and run here: those whose tests all pass under Wine.
-# Left out until they do:
-#   shared     MainDirTest reads the KORMAVALE_REGISTRY file, which only the
-#              POSIX build has; ZipTest.DeletingTheLastMemberLeavesTheEmptyArchive
-#              ("file in uso": the archive is replaced while still open);
-#              ZipPaths expect '/' where Windows joins with '\'.
-#   tools      cdstool writes CR LF on Windows' standard output, the tests expect LF.
-#   bankexport, miurexport: their window tests (Win32WindowTest, Win32MainWindow)
-#              pass, 11 and 20 tests of the exports do not yet (paths, archives).
-#   sendflows  financing_list_test does not build (localtime_r).
-#   campaign   not yet run under Wine.
-# KV_WINDOWS_TEST_REGEX runs only the tests whose names match, e.g.
-#   KV_WINDOWS_TEST_FOLDERS="bankexport miurexport" KV_WINDOWS_TEST_REGEX=Win32 scripts/test-windows.sh
-folders=(${KV_WINDOWS_TEST_FOLDERS:-platform})
+# The test folders built and run here (KV_WINDOWS_TEST_FOLDERS picks some):
+# all of them. What cannot run on Windows says so by its file name
+# (*_posix_test.cpp, *_qt_test.cpp) or skips with its reason; the tests that
+# need the stand-in service, which is not built for Windows, are left out by
+# tests/sendflows/CMakeLists.txt and tests/tools/CMakeLists.txt.
+# KV_WINDOWS_TEST_REGEX runs only the tests whose names match, e.g. the
+# window tests: KV_WINDOWS_TEST_FOLDERS="bankexport miurexport sendflows" KV_WINDOWS_TEST_REGEX=Win32
+folders=(${KV_WINDOWS_TEST_FOLDERS:-platform shared tools bankexport miurexport campaign sendflows})
 prefix=$(scripts/windows-deps.sh | tail -n 1)
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DKV_WINDOWS_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=ON >/dev/null

@@ -66,6 +66,12 @@ public:
         return zip_error_code_zip(zip_get_error(archive_));
     }
     std::string ErrorText() const { return ZipErrorText(zip_get_error(archive_)); }
+    // Lets the file go without writing anything (Windows refuses to replace a
+    // file that is still open).
+    void Discard() {
+        zip_discard(archive_);
+        archive_ = nullptr;
+    }
 
     // Names of the members not deleted, in the order they are written.
     std::vector<std::string> MemberNames() const {
@@ -329,6 +335,7 @@ int TZip::Delete() {
     if (archive.MemberNames().empty()) {
         // libzip removes an archive left with no members; the component keeps
         // the empty archive instead, as it creates one on opening.
+        archive.Discard();
         platform::ReplaceFileAtomically(zipFileName_, EmptyArchiveBytes());
     } else if (archive.Close() != 0) {
         throw ZipException(zipmsg::Format(zipmsg::kCannotWriteArchive, shownName_, archive.ErrorText()));

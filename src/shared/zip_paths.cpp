@@ -26,9 +26,9 @@ std::string CreateTempFile() {
 }
 
 std::string AbsoluteName(std::string_view base, std::string_view name) {
-    // A Windows name with a drive ("C:\...") is taken as given, like one that
-    // starts at the root.
-    const bool rooted = !name.empty() && (name[0] == platform::kPathSeparator || name[0] == '\\');
+    // A name that starts at the root, with either separator, or carries a
+    // drive ("C:\...") is taken as given, on either system.
+    const bool rooted = !name.empty() && (name[0] == '/' || name[0] == '\\');
     const bool withDrive = name.size() >= 3 && name[1] == ':';
     if (rooted || withDrive) return std::string(name);
     return AddTrailingBackslash(base) + std::string(name);

@@ -155,7 +155,6 @@ BankFolder::BankFolder() {
     temp_.MakeDir("dest");
     temp_.MakeDir("install");
     temp_.MakeDir("bin");
-    temp_.Write("registry.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KormaVale]\nMainDir=" + InstallDir() + "\n");
     // The user's folders are this test's own too (the log folder may fall back to the state folder).
     environment = {{"HOME", temp_.File("home")}, {"XDG_STATE_HOME", temp_.File("state")}};
 
@@ -216,6 +215,11 @@ void BankFolder::WriteFiles() const {
 }
 
 test_support::ProgramResult BankFolder::Run(const std::string& mode, const std::vector<std::string>& args) {
+    WriteFiles();
+    return RunAsItIs(mode, args);
+}
+
+test_support::ProgramResult BankFolder::RunAsItIs(const std::string& mode, const std::vector<std::string>& args) {
     std::vector<std::string> all = {"--dest", temp_.File("dest")};
     all.insert(all.end(), args.begin(), args.end());
     return RunProgram(mode, all);
@@ -223,11 +227,11 @@ test_support::ProgramResult BankFolder::Run(const std::string& mode, const std::
 
 test_support::ProgramResult BankFolder::RunWithoutDest(const std::string& mode,
                                                        const std::vector<std::string>& args) {
+    WriteFiles();
     return RunProgram(mode, args);
 }
 
 test_support::ProgramResult BankFolder::RunProgram(const std::string& mode, std::vector<std::string> args) {
-    WriteFiles();
     test_support::ProgramRun run;
     run.program = program_;
     if (!mode.empty()) run.arguments.push_back(mode);
@@ -235,7 +239,8 @@ test_support::ProgramResult BankFolder::RunProgram(const std::string& mode, std:
     run.arguments.insert(run.arguments.end(), args.begin(), args.end());
     run.workingDir = temp_.File("work");
     run.environment = environment;
-    run.environment.emplace_back("KORMAVALE_REGISTRY", temp_.File("registry.ini"));
+    mainDir_.Set(InstallDir());
+    for (auto& variable : mainDir_.Environment()) run.environment.push_back(std::move(variable));
     return test_support::RunProgram(run);
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "support/main_dir.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -88,15 +89,17 @@ public:
     // Writes every table into the working folder.
     void WriteFiles() const;
     // Writes the files, then runs `bankexport <mode> --batch --dest <dest> args...`
-    // in the working folder with the registry stand-in and a private copy of
-    // the program (so its log folder is this test's own).
+    // in the working folder, with MainDir naming InstallDir() and a private
+    // copy of the program (so its log folder is this test's own).
     test_support::ProgramResult Run(const std::string& mode, const std::vector<std::string>& args);
+    // The same on the working folder as it is (the files not written again).
+    test_support::ProgramResult RunAsItIs(const std::string& mode, const std::vector<std::string>& args);
     // The same without --dest (the folder browser then has no answer).
     test_support::ProgramResult RunWithoutDest(const std::string& mode, const std::vector<std::string>& args);
 
     std::string Work(const std::string& name) const;  // path in the working folder
     std::string Dest(const std::string& name) const;  // path in the destination folder
-    std::string InstallDir() const;                   // MainDir of the registry stand-in
+    std::string InstallDir() const;                   // MainDir, as the runs find it
     std::string SettingsFile() const;                 // InstallDir + usr/zel/xba/Banca.ini
     std::string ProgramDir() const;                   // the folder of the private copy of the program
     std::string LogDir() const;                       // the private program's var/log/Zel/Zelxba
@@ -112,6 +115,7 @@ private:
 
     test_support::TempDir temp_;
     std::string program_;
+    test_support::ScopedMainDir mainDir_;
 };
 
 // The lines of an order file (Windows-1252 bytes, one character per byte).

@@ -72,7 +72,7 @@ TEST_F(CbiTest, TransferCashAndDiscardedMandati) {
                  "EF");
 
     EXPECT_EQ(LogLines(), (std::vector<std::string>{"Mandati Scartati", "Codice: 502 data: 10/03/2024"}));
-    EXPECT_NE(run.err.find("EDIT: " + folder.LogDir() + "/Zelxba_LogFile_"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("EDIT: " + test_support::NativePath(folder.LogDir() + "/Zelxba_LogFile_")), std::string::npos) << run.err;
     EXPECT_EQ(ZipMembers(folder.Dest("CBI.zip")), std::vector<std::string>{"ReMa0003.txt"});
 }
 

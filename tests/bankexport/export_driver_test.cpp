@@ -3,36 +3,11 @@
 // packaging, Banca.ini and the completion.
 #include <gtest/gtest.h>
 
-#include "bank_test_support.h"
+#include "export_driver_fixture.h"
 
 namespace {
 
 using namespace bank_test;
-
-Row Mandato(const std::string& id, const std::string& codMov) {
-    return {{"ID_MANDATO", id}, {"ESERCIZIO_FIN", "2024"}, {"COD_MOV", codMov}, {"IMPORTO", "10"}};
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-class ExportDriverTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder.AddList(12, TodayPacketDate(), {1}, {});
-        folder.mandati.rows = {Mandato("1", "41")};
-    }
-
-    // Nothing was written anywhere: no order file, no delivery, no saved identifiers.
-    void ExpectNothingWritten() {
-        for (const std::string& name : BankFolder::FilesIn(folder.Temp().File("work"))) {
-            EXPECT_EQ(name.find("ReMa"), std::string::npos) << name;
-        }
-        EXPECT_TRUE(folder.DestFiles().empty());
-        EXPECT_TRUE(BankFolder::FilesIn(folder.InstallDir() + "usr/zel/xba").empty());
-    }
-
-    BankFolder folder;
-};
 
 struct CheckCase {
     const char* what;
@@ -128,7 +103,7 @@ TEST_F(ExportDriverTest, CompletesSavesTheIdentifiersAndOpensTheFolder) {
     auto run = folder.Run("2", {"--lists", "12", "--id", "123", "--id2", "4567"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(Contains(run.err, "INFO\nEsportazione completata con successo")) << run.err;
-    EXPECT_TRUE(Contains(run.err, "OPEN: " + folder.Temp().File("dest") + "/")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "OPEN: " + test_support::NativePath(folder.Temp().File("dest") + "/"))) << run.err;
     EXPECT_TRUE(Contains(run.err, "STATUS: Creazione pacchetto \"intesa.zip\" in corso...")) << run.err;
     EXPECT_TRUE(Contains(run.err, "STATUS: Salvataggio files \"\" e \"\" in corso...")) << run.err;
     const std::string settings = folder.Temp().Read("install/usr/zel/xba/Banca.ini");
@@ -211,15 +186,6 @@ TEST_F(ExportDriverTest, ANonFiniteAmountStopsTheExport) {
             EXPECT_EQ(name.find("ReMa"), std::string::npos) << name;
         EXPECT_TRUE(nan.DestFiles().empty());
     }
-}
-
-TEST_F(ExportDriverTest, ALogFolderThatCannotBeMadeStopsTheExport) {
-    folder.Temp().Write("bin/var", "a file where the log folder should be");
-    folder.Temp().Write("state", "a file where the user's state folder should be");
-    const auto run = folder.Run("2", {"--lists", "12", "--id", "1", "--id2", "2"});
-    EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_TRUE(Contains(run.err, "ERROR\nCartella non creata!!")) << run.err;
-    ExpectNothingWritten();
 }
 
 TEST_F(ExportDriverTest, WithoutADestinationBatchModeStops) {

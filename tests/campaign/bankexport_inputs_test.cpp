@@ -180,13 +180,7 @@ TEST_P(BankexportInputs, IsRefusedNamingTheFileAndLosesNothing) {
     const Snapshot workBefore = campaign::TakeSnapshot(work), destBefore = campaign::TakeSnapshot(dest),
                    savedBefore = campaign::TakeSnapshot(saved);
 
-    test_support::ProgramRun run;
-    run.program = folder.Temp().File("bin/bankexport");
-    run.arguments = {c.delivery.mode, "--batch", "--dest", dest};
-    run.arguments.insert(run.arguments.end(), c.delivery.args.begin(), c.delivery.args.end());
-    run.workingDir = work;
-    run.environment = {{"KORMAVALE_REGISTRY", folder.Temp().File("registry.ini")}};
-    const test_support::ProgramResult result = test_support::RunProgram(run);
+    const test_support::ProgramResult result = folder.RunAsItIs(c.delivery.mode, c.delivery.args);
     if (c.accepted) {
         campaign::ExpectAccepted(result, workBefore, campaign::TakeSnapshot(work));
         return;

@@ -41,15 +41,16 @@ TEST_F(Driver, CancellingTheFolderClosesWithoutWritingAnything) {
 
 TEST_F(Driver, TheChosenFolderEndsWithASeparator) {
     test_support::ScopedCurrentDir inFolder(folder.Path());
-    for (const std::string& chosen : {dest.Path(), dest.Path() + "/"}) {
+    const std::string withSeparator = test_support::NativePath(dest.Path() + "/");
+    for (const std::string& chosen : {dest.Path(), withSeparator}) {
         test_support::ScriptedUi person;
         Exporter exporter(Mode::None, person);
         FormChoices form;
         exporter.Avvio(form);
         person.Folder(chosen);
         EXPECT_EQ(exporter.Esporta(form), ClickEnd::Completed);
-        EXPECT_EQ(exporter.State().CartellaDestinazione, dest.Path() + "/");
-        EXPECT_EQ(person.OpenedInShell(), (std::vector<std::string>{dest.Path() + "/"}));
+        EXPECT_EQ(exporter.State().CartellaDestinazione, withSeparator);
+        EXPECT_EQ(person.OpenedInShell(), (std::vector<std::string>{withSeparator}));
         // The page control stays hidden for an unknown mode.
         EXPECT_FALSE(form.PageControlVisible);
     }

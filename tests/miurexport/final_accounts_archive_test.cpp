@@ -14,16 +14,15 @@
 #include "platform/errors.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "final_accounts_archive_fixture.h"
 #include "final_accounts_folder.h"
 #include "work_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using mx_test::FinalAccountsArchive;
 using mx_test::FolderEntries;
-
-const char* const kPackage[] = {"c_testata.txt", "c_sdcont.txt", "c_modk.txt",
-                                "c_modm.txt",    "c_modle.txt",  "c_modlu.txt"};
 
 // What a cancelled operation reports: the start of its error text.
 const std::string kCancelled = "Operazione annullata dall'utente";
@@ -36,23 +35,6 @@ std::string CancelText(Operation operation) {
     }
     return "(no error: a cancelled operation passed for a completed one)";
 }
-
-class FinalAccountsArchive : public ::testing::Test {
-protected:
-    FinalAccountsArchive() : inWork_(work.Path()) {
-        for (const char* name : kPackage) work.Write(name, std::string(name) + " nuovo\r\n");
-        state.CartellaDestinazione = dest.Path() + "/";
-        state.EsercizioFinanziario = 2011;
-    }
-
-    test_support::TempDir work;
-    test_support::TempDir dest;
-    miurexport::ExportState state;
-    test_support::ScriptedUi ui;
-
-private:
-    test_support::ScopedCurrentDir inWork_;
-};
 
 TEST_F(FinalAccountsArchive, APackageCancelledKeepsTheArchiveAlreadyPresent) {
     dest.Write("vidcons2011.zip", "earlier bytes");
@@ -98,14 +80,6 @@ TEST_F(FinalAccountsArchive, AReplacementWithoutTheRegeneratedFileKeepsTheArchiv
     EXPECT_THROW(miurexport::SostituisciModelloM(state, ui), platform::AppError);
     EXPECT_EQ(dest.Read("vidcons2011.zip"), before);
     EXPECT_EQ(FolderEntries(dest.Path()), (std::vector<std::string>{"vidcons2011.zip"}));
-}
-
-TEST_F(FinalAccountsArchive, TheWorkingCopyKeepsTheArchivesPermissions) {
-    dest.Write("vidcons2011.zip", "earlier bytes");
-    fs::permissions(dest.File("vidcons2011.zip"), fs::perms::owner_read | fs::perms::owner_write);
-    miurexport::CreaPacchettoConsuntivo(state, ui);
-    EXPECT_EQ(fs::status(dest.File("vidcons2011.zip")).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ protected:
 TEST_F(FinalAccountsExport, WritesEveryFileOfTheSampleAndPacksThemInOrder) {
     const auto run = Run();
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("OPEN: " + dest.Path() + "/"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("OPEN: " + test_support::NativePath(dest.Path() + "/")), std::string::npos) << run.err;
 
     for (const char* name : {"c_sdcont.txt", "c_modk.txt", "c_modm.txt", "c_modle.txt", "c_modlu.txt"})
         EXPECT_EQ(folder.Read(name), ReadFixture(name)) << name;

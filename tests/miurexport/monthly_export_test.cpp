@@ -35,7 +35,7 @@ TEST_F(MonthlyExport, BuildsBothArchivesWithTheirMembersInOrder) {
     const auto run = Run({"1", "--vipro", "yes"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("INFO\nEsportazione completata con successo"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("OPEN: " + dest.Path() + "/"), std::string::npos);
+    EXPECT_NE(run.err.find("OPEN: " + test_support::NativePath(dest.Path() + "/")), std::string::npos);
 
     EXPECT_EQ(ArchiveMembers(Dest("viproann2012.zip")),
               (std::vector<std::string>{"testata.txt", "itsprgan.txt", "iprgatt.txt", "ischfin.txt", "ipcon.txt",
@@ -229,7 +229,7 @@ TEST_F(MonthlyExport, ExpenseOnTheTypeOnlyIsReportedAndKeepsTheManagementArchive
     EXPECT_NE(run.err.find("ERROR\nSono stati riscontrati degli errori nei dati caricati nell'archivio per quanto "
                            "riguarda la creazione del pacchetto \"vidgest.zip\". Per maggiori informazioni consultare "
                            "il file di log prodotto in \"" +
-                           dest.Path() + "/vidgest.log.txt\""),
+                           test_support::NativePath(dest.Path() + "/vidgest.log.txt") + "\""),
               std::string::npos)
         << run.err;
     EXPECT_EQ(run.err.find("Esportazione completata con successo"), std::string::npos);
@@ -298,7 +298,7 @@ TEST_F(MonthlyExport, AmountOnTheExpenseTypeTakesTheTypeLine) {
               "P1 Progetto lettura. Importo specificato direttamente sulla tipologia 04\r\n");
     EXPECT_NE(run.err.find("del pacchetto \"viproann.zip\". Per maggiori informazioni consultare il file di log "
                            "prodotto in \"" +
-                           dest.Path() + "/viproann.log.txt\""),
+                           test_support::NativePath(dest.Path() + "/viproann.log.txt") + "\""),
               std::string::npos);
     EXPECT_FALSE(dest.Exists("viproann2012.zip"));
     EXPECT_TRUE(dest.Exists("vidgest.GENNAIO2012.zip"));
@@ -475,7 +475,7 @@ TEST_F(MonthlyExport, MissingInputFileIsAnError) {
 TEST_F(MonthlyExport, UnknownModeOnlyOpensTheChosenFolder) {
     const auto run = Run({"9"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("OPEN: " + dest.Path() + "/"), std::string::npos);
+    EXPECT_NE(run.err.find("OPEN: " + test_support::NativePath(dest.Path() + "/")), std::string::npos);
     EXPECT_FALSE(folder.Exists("itsprgan.txt"));
 }
 

@@ -52,7 +52,7 @@ TEST_F(StaffCostRegeneration, RegeneratesTheModelInAnArchiveBuiltForAnotherSchoo
                                  {"7", "altro", "1", "-5", "0", "0", "0", "0"}}));
     const auto run = RunStaffCostRegeneration(work.Path(), archive);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("OPEN: " + box.Path() + "/"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("OPEN: " + test_support::NativePath(box.Path() + "/")), std::string::npos) << run.err;
 
     // Exactly one c_modm.txt, the regenerated one, with lead and year from the archive.
     EXPECT_EQ(ArchiveMembers(archive), (std::vector<std::string>{"c_testata.txt", "c_sdcont.txt", "c_modk.txt",

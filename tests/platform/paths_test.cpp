@@ -8,16 +8,11 @@
 namespace platform {
 namespace {
 
-// The host's names with this system's separator in place of '/'.
-std::string Native(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = kPathSeparator;
-    return path;
-}
+using test_support::NativePath;
 
 TEST(Paths, NamesAndSeparators) {
-    EXPECT_EQ(MapRelativeName("usr\\zel\\inviaFlusso.cds"), Native("usr/zel/inviaFlusso.cds"));
-    EXPECT_EQ(MapRelativeName("var\\log\\Zel\\Zelxba\\"), Native("var/log/Zel/Zelxba/"));
+    EXPECT_EQ(MapRelativeName("usr\\zel\\inviaFlusso.cds"), NativePath("usr/zel/inviaFlusso.cds"));
+    EXPECT_EQ(MapRelativeName("var\\log\\Zel\\Zelxba\\"), NativePath("var/log/Zel/Zelxba/"));
     EXPECT_EQ(AddTrailingSeparator("/tmp/x"), "/tmp/x" + std::string(1, kPathSeparator));
     EXPECT_EQ(AddTrailingSeparator("/tmp/x/"), "/tmp/x/");
     EXPECT_EQ(AddTrailingSeparator(""), "");

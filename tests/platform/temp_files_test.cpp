@@ -29,7 +29,7 @@ TEST(TempFile, IsHiddenBesideItsTargetAndGoesUnlessCommitted) {
     {
         TempFile file(dir.File("intesa.zip"));
         path = file.Path();
-        EXPECT_EQ(ExtractFilePath(path), dir.Path() + "/");
+        EXPECT_EQ(ExtractFilePath(path), test_support::NativePath(dir.Path() + "/"));
         EXPECT_TRUE(IsOurTempFileName(ExtractFileName(path)));
         EXPECT_EQ(ExtractFileName(path).rfind(".intesa.zip.kvtmp-" + std::to_string(CurrentProcessId()) + "-", 0), 0u) << path;
         file.WriteAll("dati");

@@ -45,7 +45,7 @@ TEST(TextFileWriter, DestructorFlushesAndErrorsNameTheFile) {
         TextFileWriter writer(dir.File("missing/a.txt"));
         FAIL();
     } catch (const FileError& e) {
-        EXPECT_NE(std::string(e.what()).find("missing/a.txt"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(test_support::NativePath("missing/a.txt")), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("Impossibile creare il file"), std::string::npos) << e.what();
     }
 }

@@ -113,8 +113,7 @@ TEST(FinancingList, DownloadedTodayFollowsTheModificationDay) {
     EXPECT_FALSE(DownloadedToday(path));
     setTime(now + 5 * 24 * 3600);  // dated in the future
     EXPECT_TRUE(DownloadedToday(path));
-    std::tm midnight{};
-    localtime_r(&now, &midnight);
+    std::tm midnight = platform::LocalTime(now);
     midnight.tm_hour = midnight.tm_min = midnight.tm_sec = 0;
     time_t startOfToday = std::mktime(&midnight);
     setTime(startOfToday);

@@ -8,7 +8,8 @@
 
 #include "platform/errors.h"
 #include "platform/text/format_settings.h"
-#include "support/temp_dir.h"
+#include "platform/files/paths.h"
+#include "support/main_dir.h"
 
 namespace {
 
@@ -183,62 +184,60 @@ TEST_F(GlobalValuesTest, RegionalIntegerKeysRaiseTheConversionError) {
 
 // --- the installation folder --------------------------------------------------
 
-class MainDirTest : public ::testing::Test {
+// MainDir as the machine stores it: the stand-in file on Linux, the registry
+// on Windows (global_values_*_test.cpp hold what only one system has: which
+// final separator counts, where the value is looked for).
+class MainDirTest : public GlobalValuesTest {
 protected:
-    std::string WriteRegistry(const std::string& mainDir) {
-        return dir.Write("registry.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KormaVale]\r\nMainDir=" + mainDir + "\r\n");
+    void SetUp() override {
+        if (!mainDir.Writable()) GTEST_SKIP() << "MainDir cannot be written without administrator rights";
     }
-    test_support::TempDir dir;
-    test_support::ScopedEnv registry{"KORMAVALE_REGISTRY", dir.File("registry.ini").c_str()};
+    test_support::ScopedMainDir mainDir;
 };
 
 TEST_F(MainDirTest, TheFolderEndsWithOneSeparator) {
+    const std::string sep(1, platform::kPathSeparator);
     struct Case {
         std::string stored;
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"/opt/kormavale", "/opt/kormavale/"},
-        {"/opt/kormavale/", "/opt/kormavale/"},
+        {"/opt/kormavale", "/opt/kormavale" + sep},
         {"C:\\KormaVale\\", "C:\\KormaVale\\"},
+        {"C:\\Scuola città", "C:\\Scuola città" + sep},
     };
     for (const Case& c : cases) {
-        WriteRegistry(c.stored);
+        mainDir.Set(c.stored);
         shared::TKmParam param;
         EXPECT_EQ(param.GetMainDir(), c.expected) << c.stored;
     }
 }
 
 TEST_F(MainDirTest, TheRegistryIsReadOncePerRun) {
-    WriteRegistry("/prima");
+    mainDir.Set("C:\\prima\\");
     shared::TKmParam param;
-    EXPECT_EQ(param.GetMainDir(), "/prima/");
-    WriteRegistry("/dopo");
-    EXPECT_EQ(param.GetMainDir(), "/prima/");
+    EXPECT_EQ(param.GetMainDir(), "C:\\prima\\");
+    mainDir.Set("C:\\dopo\\");
+    EXPECT_EQ(param.GetMainDir(), "C:\\prima\\");
 }
 
 TEST_F(MainDirTest, AMissingValueGivesASingleSeparatorAlsoCached) {
-    shared::TKmParam param;  // no stand-in file at all
-    EXPECT_EQ(param.GetMainDir(), "/");
-    WriteRegistry("/arrivato-dopo");
-    EXPECT_EQ(param.GetMainDir(), "/");
-
-    dir.Write("registry.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Altro]\r\nMainDir=/no\r\n");
-    shared::TKmParam otherKey;
-    EXPECT_EQ(otherKey.GetMainDir(), "/");
+    const std::string sep(1, platform::kPathSeparator);
+    shared::TKmParam param;
+    EXPECT_EQ(param.GetMainDir(), sep);
+    mainDir.Set("C:\\arrivato-dopo\\");
+    EXPECT_EQ(param.GetMainDir(), sep);
 }
 
 // --- start and end of the library ------------------------------------------
 
-TEST_F(GlobalValuesTest, TheLibraryLivesBetweenStartAndEnd) {
-    test_support::TempDir dir;
-    test_support::ScopedEnv registry{"KORMAVALE_REGISTRY", dir.Write("registry.ini",
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KormaVale]\r\nMainDir=/srv/kv\r\n").c_str()};
+TEST_F(MainDirTest, TheLibraryLivesBetweenStartAndEnd) {
+    mainDir.Set("C:\\kv\\");
     EXPECT_THROW(shared::KmLibrary::Globals(), std::logic_error);
     {
         shared::KmLibrary library;
         EXPECT_EQ(shared::KmLibrary::Globals().Items().size(), 6u);
-        EXPECT_EQ(shared::KmLibrary::Param().GetMainDir(), "/srv/kv/");
+        EXPECT_EQ(shared::KmLibrary::Param().GetMainDir(), "C:\\kv\\");
         EXPECT_EQ(Variables().ImageDLLName, "KmLCommon.dll");
         // The regional settings now are the user's, kept as the saved locale.
         const FormatSettings& saved = platform::SavedLocaleFormatSettings();

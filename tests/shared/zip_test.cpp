@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/paths.h"
 #include "shared/zip_errors.h"
 #include "shared/zip_member_names.h"
 #include "shared/zip_paths.h"
@@ -728,21 +729,26 @@ TEST(ZipMemberNames, SafeTargets) {
     EXPECT_TRUE(folder->isFolder);
 }
 
+// File names on disk (not member names): joined with the system's separator.
 TEST(ZipPaths, AbsoluteNameAndTrailingSeparator) {
-    EXPECT_EQ(shared::AbsoluteName("/base", "f.txt"), "/base/f.txt");
+    const std::string sep(1, platform::kPathSeparator);
+    EXPECT_EQ(shared::AbsoluteName("/base", "f.txt"), "/base" + sep + "f.txt");
     EXPECT_EQ(shared::AbsoluteName("/base/", "sub/f.txt"), "/base/sub/f.txt");
+    EXPECT_EQ(shared::AbsoluteName("C:\\base\\", "f.txt"), "C:\\base\\f.txt");
     EXPECT_EQ(shared::AbsoluteName("", "f.txt"), "f.txt");
     EXPECT_EQ(shared::AbsoluteName("/base", "/abs/f.txt"), "/abs/f.txt");
+    EXPECT_EQ(shared::AbsoluteName("/base", "\\abs\\f.txt"), "\\abs\\f.txt");
     EXPECT_EQ(shared::AbsoluteName("/base", "C:\\f.txt"), "C:\\f.txt");
-    EXPECT_EQ(shared::AbsoluteName("/base", "ab"), "/base/ab");
+    EXPECT_EQ(shared::AbsoluteName("/base", "ab"), "/base" + sep + "ab");
     EXPECT_EQ(shared::AddTrailingBackslash(""), "");
-    EXPECT_EQ(shared::AddTrailingBackslash("/a"), "/a/");
+    EXPECT_EQ(shared::AddTrailingBackslash("/a"), "/a" + sep);
     EXPECT_EQ(shared::AddTrailingBackslash("/a/"), "/a/");
+    EXPECT_EQ(shared::AddTrailingBackslash("C:\\a\\"), "C:\\a\\");
 }
 
 TEST(ZipPaths, TemporaryFilesAreNewEmptyAndPrefixed) {
     TempDir tmp;
-    test_support::ScopedEnv env("TMPDIR", tmp.Path().c_str());
+    test_support::ScopedTempFolder temp(tmp.Path());
     const std::string first = shared::CreateTempFile();
     const std::string second = shared::CreateTempFile();
     EXPECT_NE(first, second);

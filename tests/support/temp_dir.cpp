@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/files/file_system.h"
+#include "platform/files/paths.h"
 #include "temp_dir_native.h"
 
 namespace test_support {
@@ -34,7 +35,7 @@ TempDir::~TempDir() {
     fs::remove_all(platform::FsPath(path_), ignored);
 }
 
-std::string TempDir::File(std::string_view name) const { return path_ + "/" + std::string(name); }
+std::string TempDir::File(std::string_view name) const { return NativePath(path_ + "/" + std::string(name)); }
 
 std::string TempDir::MakeDir(std::string_view name) const {
     const std::string dir = File(name);
@@ -62,6 +63,12 @@ std::string TempDir::Read(std::string_view name) const {
 
 bool TempDir::Exists(std::string_view name) const { return fs::exists(platform::FsPath(File(name))); }
 
+std::string NativePath(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = platform::kPathSeparator;
+    return path;
+}
+
 ScopedCurrentDir::ScopedCurrentDir(const std::string& dir) : saved_(platform::Utf8Path(fs::current_path())) {
     fs::current_path(platform::FsPath(dir));
 }
@@ -80,5 +87,7 @@ ScopedEnv::ScopedEnv(std::string name, const char* value) : name_(std::move(name
 }
 
 ScopedEnv::~ScopedEnv() { SetEnvironmentValue(name_, hadValue_ ? saved_.c_str() : nullptr); }
+
+ScopedTempFolder::ScopedTempFolder(const std::string& dir) : variable_(kTempFolderVariable, dir.c_str()) {}
 
 }  // namespace test_support

@@ -16,7 +16,8 @@ public:
 
     // The folder, without a final separator.
     const std::string& Path() const { return path_; }
-    // Path() + "/" + name ("a/b" names make no folders: use MakeDir).
+    // Path() + "/" + name with the system's separators (NativePath; "a/b"
+    // names make no folders: use MakeDir).
     std::string File(std::string_view name) const;
     std::string MakeDir(std::string_view name) const;  // creates it (and its parents); returns its path
     // Writes bytes as given (create or truncate), creating missing folders.
@@ -27,6 +28,10 @@ public:
 private:
     std::string path_;
 };
+
+// `path` with each "/" turned into the system's separator: a path as the
+// programs report it ("C:\\...\\dest\\" on Windows for Path() + "/dest/").
+std::string NativePath(std::string path);
 
 // Changes the current folder for the lifetime of the object.
 class ScopedCurrentDir {
@@ -53,6 +58,16 @@ private:
     std::string name_;
     bool hadValue_ = false;
     std::string saved_;
+};
+
+// Points the system's temporary folder (platform::TempDir) at `dir` for the
+// lifetime of the object: TMPDIR on Linux, TMP on Windows.
+class ScopedTempFolder {
+public:
+    explicit ScopedTempFolder(const std::string& dir);
+
+private:
+    ScopedEnv variable_;
 };
 
 }  // namespace test_support

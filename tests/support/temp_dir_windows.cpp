@@ -4,6 +4,9 @@
 
 namespace test_support {
 
+// GetTempPathW reads TMP, then TEMP.
+const char kTempFolderVariable[] = "TMP";
+
 // The C runtime's copy is what getenv reads and what CreateProcess passes on
 // (_putenv_s updates both); an empty value is how it removes a variable.
 void SetEnvironmentValue(const std::string& name, const char* value) {

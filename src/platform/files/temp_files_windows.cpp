@@ -50,9 +50,20 @@ int WriteAll(intptr_t handle, std::string_view bytes) {
 int Reserve(intptr_t handle, uint64_t bytes) {
     FILE_ALLOCATION_INFO allocation{};
     allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(bytes);
-    return SetFileInformationByHandle(AsHandle(handle), FileAllocationInfo, &allocation, sizeof allocation)
-               ? 0
-               : LastWindowsErrno();
+    if (SetFileInformationByHandle(AsHandle(handle), FileAllocationInfo, &allocation, sizeof allocation)) return 0;
+    // A file system that takes no allocation request (Wine has none, some
+    // network shares refuse it): extending the file instead allocates its
+    // clusters too on NTFS and FAT, and a full disk says so there.
+    switch (GetLastError()) {
+        case ERROR_CALL_NOT_IMPLEMENTED:
+        case ERROR_NOT_SUPPORTED:
+        case ERROR_INVALID_FUNCTION:
+        case ERROR_INVALID_PARAMETER: break;
+        default: return LastWindowsErrno();
+    }
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(bytes);
+    return SetFileInformationByHandle(AsHandle(handle), FileEndOfFileInfo, &end, sizeof end) ? 0 : LastWindowsErrno();
 }
 
 int Close(intptr_t handle, bool sync) {

@@ -54,16 +54,16 @@ void RestoreOutputCodePage() {
 }
 
 // The console decodes what it is given as UTF-8; the C runtime must hand it
-// whole characters, as they are. In text mode it translates each byte through
-// its own locale first ("città" shows as "cittÃ "), and an unbuffered stream
-// goes out a byte at a time, splitting every accented letter in two. Binary
-// and buffered, then: the streams (through std::cout and std::cerr, whose
-// every output flushes) still reach the console at once.
+// whole characters, as they are (binary mode: see AttachParentConsole; in text
+// mode it would translate each byte through its own locale first, "città"
+// showing as "cittÃ "), and an unbuffered stream goes out a byte at a time,
+// splitting every accented letter in two. Buffered, then: the streams
+// (through std::cout and std::cerr, whose every output flushes) still reach
+// the console at once.
 void WriteUtf8ToConsole() {
     for (const auto& [stream, file] : {std::pair{STD_OUTPUT_HANDLE, stdout}, std::pair{STD_ERROR_HANDLE, stderr}}) {
         if (!IsConsole(stream)) continue;
         std::fflush(file);
-        _setmode(_fileno(file), _O_BINARY);  // the console starts a new line at "\n" alone
         std::setvbuf(file, nullptr, _IOFBF, 16384);
     }
     const UINT codePage = GetConsoleOutputCP();
@@ -84,6 +84,15 @@ void AttachParentConsole() {
         if (!GoesElsewhere(STD_OUTPUT_HANDLE)) reopened = ToConsole(STD_OUTPUT_HANDLE, stdout);
         if (!GoesElsewhere(STD_ERROR_HANDLE)) reopened = ToConsole(STD_ERROR_HANDLE, stderr) || reopened;
         if (!reopened) FreeConsole();
+    }
+    // Binary: the bytes as written, wherever the stream goes (the console
+    // too starts a new line at "\n" alone). A program started without
+    // streams (from Explorer) has no descriptor to set.
+    for (FILE* file : {stdout, stderr}) {
+        const int descriptor = _fileno(file);
+        if (descriptor < 0) continue;
+        std::fflush(file);
+        _setmode(descriptor, _O_BINARY);
     }
     if (IsConsole(STD_OUTPUT_HANDLE) || IsConsole(STD_ERROR_HANDLE)) WriteUtf8ToConsole();
 }
