@@ -7,9 +7,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <functional>
 #include <filesystem>
-#include <thread>
+#include <functional>
 
 #include "bank_test_support.h"
 #include "window_cases.h"
@@ -211,26 +210,15 @@ TEST_F(Win32WindowTest, TheProgramStartedByTheHostOpensItsWindow) {
     run.arguments = {"2"};
     run.workingDir = folder.Temp().File("work");
     run.timeout = std::chrono::milliseconds(60000);
-    test_support::ProgramResult result;
-    std::thread program([&] { result = test_support::RunProgram(run); });
-    HWND found = nullptr;
-    for (int i = 0; i < 300 && found == nullptr; ++i) {
-        found = FindWindowW(nullptr, L"Esportazione tracciati per le banche");
-        if (found == nullptr || !IsWindowVisible(found)) {
-            found = nullptr;
-            Sleep(100);
-        }
-    }
-    EXPECT_NE(found, nullptr);
-    if (found != nullptr) {
-        // Its grid offers the lists of the working folder dated today or before.
-        HWND grid = FindWindowExW(found, nullptr, nullptr, nullptr);
-        for (HWND panel = grid; panel != nullptr; panel = FindWindowExW(found, panel, nullptr, nullptr))
-            if (HWND inner = FindWindowExW(panel, nullptr, WC_LISTVIEWW, nullptr)) grid = inner;
-        EXPECT_EQ(SendMessageW(grid, LVM_GETITEMCOUNT, 0, 0), 2);
-        PostMessageW(found, WM_CLOSE, 0, 0);
-    }
-    program.join();
+    const test_support::ProgramResult result =
+        test_support::RunUntilWindow(run, L"Esportazione tracciati per le banche", [](HWND window) {
+            // Its grid offers the lists of the working folder dated today or before.
+            HWND grid = nullptr;
+            for (HWND panel = FindWindowExW(window, nullptr, nullptr, nullptr); panel != nullptr;
+                 panel = FindWindowExW(window, panel, nullptr, nullptr))
+                if (HWND inner = FindWindowExW(panel, nullptr, WC_LISTVIEWW, nullptr)) grid = inner;
+            EXPECT_EQ(SendMessageW(grid, LVM_GETITEMCOUNT, 0, 0), 2);
+        });
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0);
 }

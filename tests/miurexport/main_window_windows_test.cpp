@@ -12,6 +12,7 @@
 #include "platform/text/datetime.h"
 #include "platform/win32/application.h"
 #include "platform/win32/form_window.h"
+#include "support/run_program.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/win32_input.h"
@@ -185,6 +186,18 @@ TEST_F(Win32MainWindow, TheCalendarOpensFromTheKeyboardInItalian) {
     EXPECT_EQ(shown.wMonth, 12);
     EXPECT_EQ(shown.wDay, 3);
     test_support::SaveWindowPicture(GetAncestor(calendar, GA_ROOT), "windows-miurexport-mode2-calendar");
+}
+
+// The host starts the program with the mode, in its working folder.
+TEST_F(Win32MainWindow, TheProgramStartedByTheHostOpensItsWindow) {
+    test_support::ProgramRun run;
+    run.program = test_support::BinaryPath("src/miurexport/miurexport");
+    run.arguments = {"2"};
+    run.workingDir = folder.Path();
+    const test_support::ProgramResult result =
+        test_support::RunUntilWindow(run, L"2007 - Esportazione Flussi di cassa MIUR C.M. n\u00B030/2003", [](HWND) {});
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/win32/form_window.h"
 #include "sendflows/forms/main_behaviour.h"
 #include "sendflows/forms/main_form.h"
+#include "support/run_program.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/win32_input.h"
@@ -115,6 +116,17 @@ TEST_F(Win32Window, AnyOtherModeClosesWithoutAWord) {
     Pump();
     EXPECT_FALSE(window.form.IsOpen());
     EXPECT_TRUE(ui_.Log().empty());
+}
+
+// The host starts the program with its four arguments; "TEST" opens the console.
+TEST_F(Win32Window, TheProgramStartedByTheHostOpensItsWindow) {
+    test_support::ProgramRun run;
+    run.program = test_support::BinaryPath("src/sendflows/sendflows");
+    run.arguments = {"TEST", "0", Base(), "Post"};
+    run.workingDir = temp_.Path();
+    const test_support::ProgramResult result = test_support::RunUntilWindow(run, L"TEST Flussi Bilancio", [](HWND) {});
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0);
 }
 
 }  // namespace

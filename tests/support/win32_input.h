@@ -8,10 +8,14 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <thread>
+
+#include <gtest/gtest.h>
 #include <string>
 
 #include "platform/text/wide_text.h"
 #include "platform/win32/message_loop.h"
+#include "support/run_program.h"
 
 namespace test_support {
 
@@ -105,6 +109,32 @@ inline std::string MessageBoxText(HWND box) {
             return WindowTextOf(child);
     }
     return {};
+}
+
+// Runs `run` (a program of ours, started as the host starts it) until it has
+// shown the top-level window captioned `title`, gives that window to `look`
+// (from this process: only messages reach it), closes it and waits for the
+// program. Returns how the program ended.
+inline ProgramResult RunUntilWindow(const ProgramRun& run, const std::wstring& title,
+                                    const std::function<void(HWND)>& look) {
+    ProgramResult result;
+    std::thread program([&] { result = RunProgram(run); });
+    HWND found = nullptr;
+    for (int i = 0; i < 300 && found == nullptr; ++i) {
+        found = FindWindowW(nullptr, title.c_str());
+        if (found == nullptr || !IsWindowVisible(found)) {
+            found = nullptr;
+            Sleep(100);
+        }
+    }
+    if (found != nullptr) {
+        look(found);
+        PostMessageW(found, WM_CLOSE, 0, 0);
+    } else {
+        ADD_FAILURE() << "no window " << platform::WideToUtf8(title);
+    }
+    program.join();
+    return result;
 }
 
 }  // namespace test_support
