@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Checks the MSI under Wine: its file table (msiinfo), an install for the
-# machine, each installed program's --version, a second install over the
-# first (the upgrade in place), and an uninstall that leaves no program behind.
+# Checks the MSI under Wine: its file table (msiinfo); an upgrade in place from
+# an older version (the same files under a lower ProductVersion, built here
+# with scripts/windows-msi.sh): install the older, then this one, and exactly
+# one product entry remains, of this version, with this MSI's files in place
+# (also those changed since the older install, standing for an older
+# version's own); the older one then refused over it; each installed program's
+# --version; and an uninstall that leaves no program and no entry behind.
 # Usage: scripts/check-windows-msi.sh MSI [WINDOWS_BUILD]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +13,7 @@ root=$PWD
 msi=$(realpath "$1")
 build=$(cd "${2:-build-windows}" && pwd)
 export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix}
+export WINEDEBUG=${WINEDEBUG:--all}  # winepath too: without it Debian's wine prints a hint at each start
 wine_run() { "$root/cmake/wine-emulator.sh" "$@"; }
 version=$(sed -n 's/^#define KV_VERSION_TEXT "\(.*\)"/\1/p' "$build/generated/app_version.h")
 
@@ -20,15 +25,68 @@ done
 # Nothing of the host's: no registry value is written.
 [ -z "$(msiinfo export "$msi" Registry 2>/dev/null | tail -n +4)" ] || { echo "the MSI writes the registry" >&2; exit 1; }
 
+# Windows Installer compares the first three fields of a version only: the
+# older one is lower there (1.0.0.x gives 0.255.65535).
+older=$(python3 - "$version" <<'PY'
+import sys
+major, minor, build = (int(f) for f in (sys.argv[1].split(".") + ["0", "0"])[:3])
+n = (major << 24 | minor << 16 | build) - 1
+if n < 0:
+    sys.exit("no version is older than " + sys.argv[1])
+print(f"{n >> 24}.{n >> 16 & 255}.{n & 65535}")
+PY
+)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+scripts/windows-msi.sh "$build" --version "$older" --output "$tmp/older.msi" >/dev/null
+# The staged files are this MSI's: windows-msi.sh stages the same ones for both.
+stage=$build/msi-stage
+
 folder=$(winepath -u 'C:\Program Files\KormaVale')
-for round in install upgrade; do
-  wine_run msiexec /i "$(winepath -w "$msi")" /qn
+# The product entries of the suite: "version" lines, one an installed product.
+entries() {
+  { wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /reg:64 || true; } | tr -d '\r' |
+    awk '/^HKEY/ { name = ""; shown = "" }
+         /DisplayName/ && /KormaVale/ { name = 1 }
+         /DisplayVersion/ { shown = $NF }
+         name && shown { print shown; name = ""; shown = "" }'
+}
+expect_entries() {
+  local got
+  got=$(entries | xargs)
+  [ "$got" = "$1" ] || { echo "$2: product entries: expected \"$1\", found \"$got\"" >&2; exit 1; }
+}
+expect_versions() {
+  local program shown
   for program in sendflows miurexport bankexport cdstool; do
     shown=$(wine_run "$folder/$program.exe" --version | tr -d '\r')
-    [ "$shown" = "$program $version" ] || { echo "$round: unexpected version: $shown" >&2; exit 1; }
+    [ "$shown" = "$program $version" ] || { echo "$1: unexpected version: $shown" >&2; exit 1; }
   done
-  echo "$round: the installed programs answer $version"
+}
+
+wine_run msiexec /i "$(winepath -w "$tmp/older.msi")" /qn
+expect_entries "$older" "older install"
+expect_versions "older install"
+echo "older install: one product entry, $older"
+# Files an older version would have had otherwise.
+echo "; versione precedente" >> "$folder/esempi/sendflows.ini"
+echo "versione precedente" >> "$folder/aiuto/cdstool.txt"
+
+wine_run msiexec /i "$(winepath -w "$msi")" /qn
+expect_entries "$version" "upgrade"
+(cd "$stage" && find . -type f) | while read -r name; do
+  cmp -s "$stage/$name" "$folder/$name" || { echo "upgrade: ${name#./} is not this MSI's" >&2; exit 1; }
 done
+expect_versions "upgrade"
+echo "upgrade: one product entry, $version; every file this MSI's; the programs answer $version"
+
+if wine_run msiexec /i "$(winepath -w "$tmp/older.msi")" /qn; then
+  echo "the older MSI installed over this one" >&2; exit 1
+fi
+expect_entries "$version" "older over newer"
+echo "older over newer: refused, $version stays"
+
 wine_run msiexec /x "$(winepath -w "$msi")" /qn
 if [ -n "$(find "$folder" -type f 2>/dev/null)" ]; then echo "left after the uninstall: $(find "$folder" -type f)" >&2; exit 1; fi
-echo "uninstall: nothing left in C:\\Program Files\\KormaVale"
+expect_entries "" "uninstall"
+echo "uninstall: nothing left in C:\\Program Files\\KormaVale, no product entry"

@@ -21,8 +21,17 @@ clock=(faketime -f "2026-12-15 10:00:00")
 # A sanitizer build of the Linux programs accepts the clock's library before its runtime.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
+# The Windows runs see the frozen clock, and so would a Wine server one of
+# them started: its timers never expire, it never ends, and faketime waits on
+# it for ever. So one server, started here on the real clock and kept until
+# the end, serves every run.
+export KV_WINESERVER_PERSIST=0
+wine_run wineboot >/dev/null 2>&1 || true  # the prefix, when new
+wineserver -k 2>/dev/null || true
+wineserver -p
+
 tmp=$(mktemp -d)
-trap '[ -n "${KV_KEEP:-}" ] || rm -rf "$tmp"' EXIT
+trap 'wineserver -k 2>/dev/null || true; [ -n "${KV_KEEP:-}" ] || rm -rf "$tmp"' EXIT
 failures=0
 
 # compare LABEL LINUX_FOLDER WINDOWS_FOLDER: every file of the two, zip archives by their members.

@@ -2,13 +2,29 @@
 # Builds the MSI of the Windows programs with msitools' wixl: the programs,
 # their usage texts (what --help prints, as UTF-8 text files Notepad reads)
 # and the example settings. Prints the MSI's path.
-# Usage: scripts/windows-msi.sh [WINDOWS_BUILD]   (default: build-windows)
+# Usage: scripts/windows-msi.sh [WINDOWS_BUILD] [--version VERSION --output MSI]
+#   WINDOWS_BUILD  default build-windows
+#   --version      the product's version (default: the project's); the
+#                  upgrade check builds an older one of the same files with it
+#   --output       where the MSI goes (default:
+#                  WINDOWS_BUILD/kormavale-utilities-VERSION.msi; a relative
+#                  path from the repository's folder)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=$(cd "${1:-build-windows}" && pwd)
+shift $(($# > 0 ? 1 : 0))
 export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix}
 version=$(sed -n 's/^#define KV_VERSION_TEXT "\(.*\)"/\1/p' "$build/generated/app_version.h")
+msi=""
+while (($#)); do
+  case $1 in
+    --version) version=$2; shift 2 ;;
+    --output) msi=$(realpath -m "$2"); shift 2 ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
+  esac
+done
+msi=${msi:-$build/kormavale-utilities-$version.msi}
 stage=$build/msi-stage
 rm -rf "$stage"; mkdir -p "$stage/aiuto" "$stage/esempi"
 cp packaging/sendflows.ini "$stage/esempi/"
@@ -26,7 +42,7 @@ for program in src/sendflows/sendflows src/miurexport/miurexport src/bankexport/
   help_files+="              <File Id=\"$name.txt\" Name=\"$name.txt\" Source=\"msi-stage/aiuto/$name.txt\" />"$'\n'
 done
 
-wxs=$build/kormavale.wxs
+wxs=$build/$(basename "$msi" .msi).wxs
 python3 - "$root/packaging/windows/kormavale.wxs.in" "$wxs" "$version" msi-stage/esempi <<PY
 import sys
 template, out, version, examples = sys.argv[1:5]
@@ -35,7 +51,6 @@ text = text.replace("@KV_MSI_VERSION@", version).replace("@KV_MSI_EXAMPLES@", ex
 text = text.replace("@KV_MSI_PROGRAM_FILES@\n", """$program_files""").replace("@KV_MSI_HELP_FILES@\n", """$help_files""")
 open(out, "w", encoding="utf-8").write(text)
 PY
-msi=$build/kormavale-utilities-$version.msi
 # wixl takes the files named in the script relative to where it runs.
 (cd "$build" && wixl -a x64 -o "$msi" "$wxs")
 echo "$msi"

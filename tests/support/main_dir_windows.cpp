@@ -113,7 +113,7 @@ ScopedMainDir::~ScopedMainDir() {
 bool ScopedMainDir::Writable() const { return state_->writable; }
 
 void ScopedMainDir::Set(const std::string& folder) {
-    if (!Write(KEY_WOW64_32KEY, Text(folder))) throw std::runtime_error("cannot write MainDir");
+    if (!Write(KEY_WOW64_32KEY, Text(folder))) throw std::runtime_error("cannot write MainDir in HKEY_LOCAL_MACHINE: the tests that run bankexport need administrator rights");
 }
 
 void ScopedMainDir::Remove() {

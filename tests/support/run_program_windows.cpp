@@ -97,16 +97,29 @@ ProgramResult RunNative(const ProgramRun& run) {
     std::wstring commandLine = CommandLine(run);
     std::wstring environment = EnvironmentBlock(run.environment);
     const std::wstring workingDir = platform::Utf8ToWide(run.workingDir);
+    // The program and whatever it starts live in a job of their own: a timeout
+    // ends them all, or a grandchild left running (ping under cmd) would keep
+    // the pipes open and the readers waiting.
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     PROCESS_INFORMATION process{};
     const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
-                                        workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &process);
+                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | CREATE_SUSPENDED,
+                                        environment.data(), workingDir.empty() ? nullptr : workingDir.c_str(),
+                                        &startup, &process);
+    if (started) {
+        AssignProcessToJobObject(job, process.hProcess);
+        ResumeThread(process.hThread);
+    }
     CloseHandle(in[0]);
     CloseHandle(out[1]);
     CloseHandle(err[1]);
 
     ProgramResult result;
     if (!started) {
+        CloseHandle(job);
         if (in[1] != nullptr) CloseHandle(in[1]);
         CloseHandle(out[0]);
         CloseHandle(err[0]);
@@ -135,7 +148,7 @@ ProgramResult RunNative(const ProgramRun& run) {
     const DWORD timeout = static_cast<DWORD>(run.timeout.count());
     if (WaitForSingleObject(process.hProcess, timeout) != WAIT_OBJECT_0) {
         result.timedOut = true;
-        TerminateProcess(process.hProcess, 1);
+        TerminateJobObject(job, 1);
         WaitForSingleObject(process.hProcess, INFINITE);
     }
     outReader.join();
@@ -143,6 +156,7 @@ ProgramResult RunNative(const ProgramRun& run) {
     if (writer.joinable()) writer.join();
     CloseHandle(out[0]);
     CloseHandle(err[0]);
+    CloseHandle(job);
 
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
