@@ -9,11 +9,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "bank_test_support.h"
 #include "window_cases.h"
 #include "bankexport/forms/main_behaviour.h"
 #include "bankexport/forms/main_form.h"
+#include "platform/files/file_system.h"
 #include "platform/text/wide_text.h"
 #include "platform/win32/application.h"
 #include "platform/win32/form_window.h"
@@ -30,6 +32,20 @@ using namespace bank_test;
 using test_support::PressKey;
 using test_support::Pump;
 
+// The window's Ui, except that a test may answer the folder browser itself
+// (the system's dialog is tried on its own with the platform's tests) and the
+// shell's "open" verb is noted, not run.
+struct TestUi : platform::win32::Win32Ui {
+    using Win32Ui::Win32Ui;
+    std::optional<std::string> ChooseFolder(const std::string& title) override {
+        return destination ? destination : Win32Ui::ChooseFolder(title);
+    }
+    void OpenInShell(const std::string& path) override { opened.push_back(path); }
+
+    std::optional<std::string> destination;
+    std::vector<std::string> opened;
+};
+
 // The window as the program opens it (at 96 DPI, so that sizes compare with the table's).
 struct Win32BankWindow {
     Win32BankWindow(const std::string& mode, const bankexport::SessionPaths& paths) : behaviour(mode, paths, ui) {
@@ -42,7 +58,7 @@ struct Win32BankWindow {
     std::string Text(std::string_view name) const { return form.Text(name); }
 
     platform::win32::FormWindow form{bankexport::kMainForm, platform::win32::FormOptions{.dpi = 96}};
-    platform::win32::Win32Ui ui{&form};
+    TestUi ui{&form};
     bankexport::MainBehaviour behaviour;
 };
 
@@ -201,6 +217,37 @@ TEST_F(Win32WindowTest, EnterPressesConfezionaDatiAndEscapeCloses) {
     window->form.SetFocus("grDistinte");
     PressKey(VK_ESCAPE);
     EXPECT_FALSE(window->form.IsOpen());
+}
+
+// "Confeziona Dati" on a selected list delivers, byte for byte, what batch
+// mode delivers from the same working folder, then says so and closes.
+TEST_F(Win32WindowTest, ConfezionaDatiDeliversWhatBatchModeDelivers) {
+    folder.AddList(4, TodayPacketDate(), {1}, {}, "Banca Quattro");
+    folder.mandati.rows = {{{"ID_MANDATO", "1"}, {"ESERCIZIO_FIN", "2024"}, {"COD_MOV", "41"}, {"IMPORTO", "10"}}};
+    folder.WriteFiles();
+    const auto batch = folder.RunAsItIs("2", {"--lists", "4", "--id", "12345", "--id2", "7654321"});
+    ASSERT_EQ(batch.exitCode, 0) << batch.err;
+    const std::string batchArchive = folder.Dest("intesa.zip");
+    ASSERT_FALSE(ZipMembers(batchArchive).empty());
+
+    const std::string chosen = folder.Temp().File("scelta dalla finestra");
+    std::filesystem::create_directories(platform::FsPath(chosen));
+    auto window = Open("2");
+    window->ui.destination = chosen;
+    HWND grid = window->Control("grDistinte");
+    ASSERT_EQ(ListView_GetItemCount(grid), 3);
+    for (int row = 0; row < 3; ++row)
+        if (Cell(grid, row, 0) == "4") ListView_SetItemState(grid, row, LVIS_SELECTED, LVIS_SELECTED);
+    const std::string told = NextBoxText([&] { SendMessageW(window->Control("buEsporta"), BM_CLICK, 0, 0); });
+    EXPECT_EQ(told, "Esportazione completata con successo");
+    EXPECT_FALSE(window->form.IsOpen());
+    EXPECT_EQ(window->ui.opened.size(), 1u);
+
+    const std::string windowArchive = chosen + "\\intesa.zip";
+    const std::vector<std::string> members = ZipMembers(batchArchive);
+    ASSERT_EQ(ZipMembers(windowArchive), members);
+    for (const std::string& member : members)
+        EXPECT_EQ(ZipMember(windowArchive, member), ZipMember(batchArchive, member)) << member;
 }
 
 // The host starts the program with the bank mode, in its working folder.

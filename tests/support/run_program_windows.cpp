@@ -67,10 +67,28 @@ void MakePipe(HANDLE ends[2], int childEnd) {
     SetHandleInformation(ends[1 - childEnd], HANDLE_FLAG_INHERIT, 0);
 }
 
-void ReadAll(HANDLE from, std::string& into) {
+// Reads until the pipe closes or, once the program has ended, until nothing
+// is left in it: a process the program started and that outlives it (Wine
+// starts its desktop process from the first program that needs one) may hold
+// the program's end open, and a plain read would then wait for ever.
+void ReadAll(HANDLE from, HANDLE program, std::string& into) {
     char buffer[8192];
-    DWORD n = 0;
-    while (ReadFile(from, buffer, sizeof buffer, &n, nullptr) && n > 0) into.append(buffer, n);
+    for (;;) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(from, nullptr, 0, nullptr, &available, nullptr)) return;  // closed: all read
+        if (available == 0) {
+            if (WaitForSingleObject(program, 0) != WAIT_OBJECT_0) {
+                Sleep(2);
+                continue;
+            }
+            // Ended: what it wrote is in the pipe already.
+            if (!PeekNamedPipe(from, nullptr, 0, nullptr, &available, nullptr) || available == 0) return;
+        }
+        DWORD n = 0;
+        const DWORD chunk = available < sizeof buffer ? available : static_cast<DWORD>(sizeof buffer);
+        if (!ReadFile(from, buffer, chunk, &n, nullptr) || n == 0) return;
+        into.append(buffer, n);
+    }
 }
 
 }  // namespace
@@ -132,8 +150,8 @@ ProgramResult RunNative(const ProgramRun& run) {
 
     // Each stream has its own thread, so a program that fills one pipe while
     // the test writes or reads another never deadlocks.
-    std::thread outReader(ReadAll, out[0], std::ref(result.out));
-    std::thread errReader(ReadAll, err[0], std::ref(result.err));
+    std::thread outReader(ReadAll, out[0], process.hProcess, std::ref(result.out));
+    std::thread errReader(ReadAll, err[0], process.hProcess, std::ref(result.err));
     std::thread writer;
     if (in[1] != nullptr) {
         writer = std::thread([handle = in[1], text = *run.standardInput] {
