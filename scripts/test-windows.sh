@@ -31,7 +31,7 @@ fi
 # tests/sendflows/CMakeLists.txt and tests/tools/CMakeLists.txt.
 # KV_WINDOWS_TEST_REGEX runs only the tests whose names match, e.g. the
 # window tests: KV_WINDOWS_TEST_FOLDERS="bankexport miurexport sendflows" KV_WINDOWS_TEST_REGEX=Win32
-folders=(${KV_WINDOWS_TEST_FOLDERS:-platform shared tools bankexport miurexport campaign sendflows})
+folders=(${KV_WINDOWS_TEST_FOLDERS:-platform shared tools forms bankexport miurexport campaign sendflows})
 prefix=$(scripts/windows-deps.sh | tail -n 1)
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DKV_WINDOWS_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=ON >/dev/null

@@ -240,6 +240,7 @@ TEST_F(Win32WindowTest, ConfezionaDatiDeliversWhatBatchModeDelivers) {
         if (Cell(grid, row, 0) == "4") ListView_SetItemState(grid, row, LVIS_SELECTED, LVIS_SELECTED);
     const std::string told = NextBoxText([&] { SendMessageW(window->Control("buEsporta"), BM_CLICK, 0, 0); });
     EXPECT_EQ(told, "Esportazione completata con successo");
+    Pump();  // the close the click asked for
     EXPECT_FALSE(window->form.IsOpen());
     EXPECT_EQ(window->ui.opened.size(), 1u);
 

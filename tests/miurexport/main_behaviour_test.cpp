@@ -89,10 +89,11 @@ TEST_F(MainBehaviourTest, TheArchiveOfModeFourIsChosenBeforeTheClick) {
     EXPECT_FALSE(view.Closed());
 
     EXPECT_FALSE(view.Enabled("edPath"));  // shown, never typed into
-    ui.File(std::string("/archivi/vidcons2012.zip"));
+    const std::string archive = destination.File("vidcons2012.zip");  // a whole path of the system's
+    ui.File(archive);
     ASSERT_TRUE(view.Click("buSelect"));
-    EXPECT_EQ(view.Text("edPath"), "/archivi/vidcons2012.zip");
-    EXPECT_EQ(behaviour.GetExporter().State().PercorsoArchivio, "/archivi/vidcons2012.zip");
+    EXPECT_EQ(view.Text("edPath"), archive);
+    EXPECT_EQ(behaviour.GetExporter().State().PercorsoArchivio, archive);
 }
 
 }  // namespace

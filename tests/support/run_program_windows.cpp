@@ -123,10 +123,18 @@ ProgramResult RunNative(const ProgramRun& run) {
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | CREATE_SUSPENDED,
-                                        environment.data(), workingDir.empty() ? nullptr : workingDir.c_str(),
-                                        &startup, &process);
+    BOOL started = FALSE;
+    // Wine, on a loaded machine, now and then fails a start with an internal
+    // error that the next attempt does not meet.
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) {
+            if (GetLastError() != ERROR_INTERNAL_ERROR) break;
+            Sleep(200);
+        }
+        started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                                 CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | CREATE_SUSPENDED, environment.data(),
+                                 workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &process);
+    }
     if (started) {
         AssignProcessToJobObject(job, process.hProcess);
         ResumeThread(process.hThread);
