@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/forms/form_behaviour.h"
-#include "platform/forms/form_spec.h"
+#include "platform/forms/form_table.h"
 #include "platform/forms/form_view.h"
 
 namespace test_support {

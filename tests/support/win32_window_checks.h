@@ -52,7 +52,7 @@ inline std::vector<std::string> CutTexts(const platform::win32::FormWindow& wind
     const auto report = [&](std::string_view name, const std::wstring& text) {
         cut.push_back(std::string(name) + " '" + platform::WideToUtf8(text) + "'");
     };
-    for (const platform::forms::Control& control : window.Spec().controls) {
+    for (const platform::forms::Control& control : window.Table().controls) {
         HWND hwnd = window.ControlHandle(control.name);
         if (hwnd == nullptr || !IsWindowVisible(hwnd)) continue;
         RECT own{}, parent{};
@@ -131,7 +131,7 @@ inline std::vector<std::string> CutTexts(const platform::win32::FormWindow& wind
 // itself or the innermost one holding it (a radio group's buttons); "?" for none.
 inline std::string FocusedControl(const platform::win32::FormWindow& window) {
     for (HWND focus = GetFocus(); focus != nullptr; focus = GetParent(focus))
-        for (const platform::forms::Control& control : window.Spec().controls)
+        for (const platform::forms::Control& control : window.Table().controls)
             if (window.ControlHandle(control.name) == focus) return std::string(control.name);
     return "?";
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Where each control of a form stands for a given client size: the alignment
-// and anchor rules of form_spec.h, computed without any window toolkit so that
+// and anchor rules of form_table.h, computed without any window toolkit so that
 // both backends place their controls alike and tests can check the geometry.
 #include <vector>
 
-#include "platform/forms/form_spec.h"
+#include "platform/forms/form_table.h"
 
 namespace platform::forms {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/forms/form_behaviour.h"
-#include "platform/forms/form_spec.h"
+#include "platform/forms/form_table.h"
 
 namespace platform::forms {
 

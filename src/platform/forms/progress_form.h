@@ -2,7 +2,7 @@
 // The progress window of archive work: the file being worked on, a bar, and
 // Cancel, which stops the work and hides the window. Modeless, over the main
 // window (or in the middle of the screen's work area when there is none).
-#include "platform/forms/form_spec.h"
+#include "platform/forms/form_table.h"
 
 namespace platform::forms {
 

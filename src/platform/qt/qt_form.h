@@ -14,7 +14,7 @@
 
 #include "platform/forms/form_behaviour.h"
 #include "platform/forms/form_layout.h"
-#include "platform/forms/form_spec.h"
+#include "platform/forms/form_table.h"
 #include "platform/forms/form_view.h"
 
 class QButtonGroup;

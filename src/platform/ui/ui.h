@@ -27,10 +27,10 @@ public:
 };
 
 struct FileDialogRequest {
-    std::string title;
-    std::string filter;       // "Zip file|*.zip" style, pairs separated by "|"
-    std::string initialDir;   // may be empty
-    std::string batchOption;  // the command-line option that answers it in batch mode, e.g. "archive"
+    std::string title = {};
+    std::string filter = {};       // "Zip file|*.zip" style, pairs separated by "|"
+    std::string initialDir = {};   // may be empty
+    std::string batchOption = {};  // the command-line option that answers it in batch mode, e.g. "archive"
     bool save = false;        // a file to write (the dialog asks before overwriting) instead of one to open
 };
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/forms/form_spec.h"
+#include "platform/forms/form_table.h"
 
 namespace platform::win32 {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/form_spec.h"
+#include "platform/forms/form_table.h"
 
 namespace platform::win32 {
 

@@ -383,15 +383,15 @@ void FormWindow::OnCommand(HWND control, WORD code) {
     const auto found = byHandle_.find(control);
     if (found == byHandle_.end() || code != BN_CLICKED) return;
     const auto [index, item] = found->second;
-    const forms::Control& spec = form_.controls[index];
-    switch (spec.kind) {
+    const forms::Control& described = form_.controls[index];
+    switch (described.kind) {
         case Kind::Button:
-        case Kind::CheckBox: Guarded([&] { behaviour_->Clicked(*this, spec.name); }); break;
+        case Kind::CheckBox: Guarded([&] { behaviour_->Clicked(*this, described.name); }); break;
         case Kind::RadioGroup: {
-            const int now = ItemIndex(spec.name);
+            const int now = ItemIndex(described.name);
             if (item < 0 || now == natives_[index].itemIndex) return;
             natives_[index].itemIndex = now;
-            Guarded([&] { behaviour_->Clicked(*this, spec.name); });
+            Guarded([&] { behaviour_->Clicked(*this, described.name); });
             break;
         }
         default: break;
@@ -402,13 +402,13 @@ void FormWindow::OnNotify(const NMHDR& header) {
     const auto found = byHandle_.find(header.hwndFrom);
     if (found == byHandle_.end() || header.code != LVN_COLUMNCLICK) return;
     const size_t index = found->second.first;
-    const forms::Control& spec = form_.controls[index];
-    if (spec.kind != Kind::Grid || !spec.sortable) return;
+    const forms::Control& described = form_.controls[index];
+    if (described.kind != Kind::Grid || !described.sortable) return;
     const int column = reinterpret_cast<const NMLISTVIEW&>(header).iSubItem;
     Native& native = natives_[index];
     native.ascending = native.sortColumn == column ? !native.ascending : true;
     native.sortColumn = column;
-    SortGrid(native.hwnd, spec.gridColumns, column, native.ascending);
+    SortGrid(native.hwnd, described.gridColumns, column, native.ascending);
 }
 
 LRESULT CALLBACK FormWindow::FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -14,7 +14,7 @@
 
 #include "platform/forms/form_behaviour.h"
 #include "platform/forms/form_layout.h"
-#include "platform/forms/form_spec.h"
+#include "platform/forms/form_table.h"
 #include "platform/forms/form_view.h"
 #include "platform/win32/form_fonts.h"
 
@@ -61,7 +61,7 @@ public:
     static ATOM WindowClass();
     unsigned Dpi() const { return dpi_; }
     double Scale() const { return dpi_ / 96.0; }
-    const forms::Form& Spec() const { return form_; }
+    const forms::Form& Table() const { return form_; }
     // Where LayOut puts each control now (designed pixels, relative to parents).
     std::vector<forms::Rect> DesignedRects() const;
     // The client area in designed pixels.

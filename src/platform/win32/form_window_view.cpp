@@ -110,9 +110,9 @@ void FormWindow::SetItemIndex(std::string_view control, int index) {
 void FormWindow::SetRows(std::string_view control, const std::vector<std::vector<std::string>>& rows) {
     const size_t index = IndexOf(control);
     Native& native = natives_[index];
-    const forms::Control& spec = form_.controls[index];
-    FillGrid(native.hwnd, spec.gridColumns, rows, Scale());
-    if (native.sortColumn >= 0) SortGrid(native.hwnd, spec.gridColumns, native.sortColumn, native.ascending);
+    const forms::Control& described = form_.controls[index];
+    FillGrid(native.hwnd, described.gridColumns, rows, Scale());
+    if (native.sortColumn >= 0) SortGrid(native.hwnd, described.gridColumns, native.sortColumn, native.ascending);
 }
 
 std::vector<int> FormWindow::SelectedRows(std::string_view control) const {

@@ -36,8 +36,8 @@ std::optional<std::string> Win32Ui::InputText(const std::string& caption, const 
 }
 
 void Win32Ui::SetStatus(const std::string& text) {
-    if (mainWindow_ == nullptr || !mainWindow_->IsOpen() || mainWindow_->Spec().statusLabel.empty()) return;
-    mainWindow_->SetText(mainWindow_->Spec().statusLabel, text);
+    if (mainWindow_ == nullptr || !mainWindow_->IsOpen() || mainWindow_->Table().statusLabel.empty()) return;
+    mainWindow_->SetText(mainWindow_->Table().statusLabel, text);
 }
 
 std::unique_ptr<Progress> Win32Ui::BeginProgress() { return std::make_unique<Win32Progress>(Owner()); }
