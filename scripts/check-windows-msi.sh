@@ -18,8 +18,8 @@ wine_run() { "$root/cmake/wine-emulator.sh" "$@"; }
 version=$(sed -n 's/^#define KV_VERSION_TEXT "\(.*\)"/\1/p' "$build/generated/app_version.h")
 
 files=$(msiinfo export "$msi" File)
-for name in sendflows.exe miurexport.exe bankexport.exe cdstool.exe sendflows.txt miurexport.txt bankexport.txt \
-            cdstool.txt sendflows.ini; do
+for name in sendflows.exe miurexport.exe bankexport.exe cdstool.exe flowservice-stub.exe \
+            sendflows.txt miurexport.txt bankexport.txt cdstool.txt flowservice-stub.txt sendflows.ini; do
   grep -q "^$name"$'\t' <<<"$files" || { echo "missing from the MSI: $name" >&2; exit 1; }
 done
 # Nothing of the host's: no registry value is written.
@@ -58,7 +58,7 @@ expect_entries() {
 }
 expect_versions() {
   local program shown
-  for program in sendflows miurexport bankexport cdstool; do
+  for program in sendflows miurexport bankexport cdstool flowservice-stub; do
     shown=$(wine_run "$folder/$program.exe" --version | tr -d '\r')
     [ "$shown" = "$program $version" ] || { echo "$1: unexpected version: $shown" >&2; exit 1; }
   done

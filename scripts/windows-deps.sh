@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the third-party libraries of the Windows build (libcurl with Schannel,
-# libzip, pugixml, GoogleTest) as static x86_64 MinGW-w64 libraries from Debian's
+# libzip, pugixml, GoogleTest, and OpenSSL for the stand-in service) as static x86_64 MinGW-w64 libraries from Debian's
 # own source packages, into a cache outside the work tree, and prints the prefix
 # as the last line of stdout (pass it as -DKV_WINDOWS_DEPS=...).
 #
@@ -14,12 +14,12 @@ set -euo pipefail
 
 # Bumped whenever the way the libraries are configured changes, so that an old
 # cache with the same source versions is not taken for the new one.
-recipe=1
+recipe=2
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
 cache_root=${KV_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kormavale/windows-deps}
-sources=(curl libzip pugixml googletest)
+sources=(curl libzip pugixml googletest openssl)
 # The machine is shared with other builds.
 jobs=2
 
@@ -29,7 +29,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 # --- Host packages ----------------------------------------------------------
 packages=(
-  dpkg-dev xz-utils cmake ninja-build pkg-config
+  dpkg-dev xz-utils cmake ninja-build pkg-config make perl
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev libz-mingw-w64-dev
 )
@@ -156,17 +156,36 @@ ensure_deb_src
 
 # --- Cache key ---------------------------------------------------------------
 # The newest version of each source package in the local indexes, which is the
-# one apt-get source would fetch; no network needed for a cached run.
-declare -A version
+# one apt-get source would fetch; no network needed for a cached run. The older
+# ones known are kept too: a mirror may list a security update whose source
+# files it does not serve.
+declare -A version older_versions
 read_versions() {
   local pkg ver
   version=()
+  older_versions=()
   while read -r pkg ver; do
-    if [ -z "${version[$pkg]:-}" ] || dpkg --compare-versions "$ver" gt "${version[$pkg]}"; then
+    if [ -z "${version[$pkg]:-}" ]; then
       version[$pkg]=$ver
+    elif dpkg --compare-versions "$ver" gt "${version[$pkg]}"; then
+      older_versions[$pkg]+=" ${version[$pkg]}"
+      version[$pkg]=$ver
+    elif [ "$ver" != "${version[$pkg]}" ]; then
+      older_versions[$pkg]+=" $ver"
     fi
   done < <(apt-cache showsrc --only-source "${sources[@]}" 2>/dev/null | awk '/^Package:/ { p = $2 } /^Version:/ { print p, $2 }')
   for s in "${sources[@]}"; do [ -n "${version[$s]:-}" ] || return 1; done
+}
+newest_first() { # versions...: prints them one a line, the newest first
+  local sorted=() v i
+  for v in "$@"; do
+    for ((i = ${#sorted[@]}; i > 0; i--)); do
+      dpkg --compare-versions "$v" gt "${sorted[i - 1]}" || break
+      sorted[i]=${sorted[i - 1]}
+    done
+    sorted[i]=$v
+  done
+  printf '%s\n' "${sorted[@]}"
 }
 if ! read_versions; then
   [ "$apt_updated" = yes ] || apt_update
@@ -218,19 +237,32 @@ else
   apt_source=(apt-get source)
 fi
 
+# The version each library was built from (SOURCES.txt): the newest one apt
+# offers, or the next one when the mirror does not serve the newest's files.
+# The cache key stays that of the newest, so the fallback is not rebuilt on
+# every run.
+declare -A built_version
 fetch() { # source package; sets tree to its unpacked, patched source
-  local s=$1 dir=$work/src/$1
-  mkdir -p "$dir"
+  local s=$1 dir=$work/src/$1 v
   current_log=$work/$s-fetch.log
-  say "fetching $s ${version[$s]}"
-  (cd "$dir" && "${apt_source[@]}" --only-source "$s=${version[$s]}") >"$current_log" 2>&1
-  tree=$(find "$dir" -mindepth 1 -maxdepth 1 -type d)
-  [ -f "$tree/CMakeLists.txt" ] || { say "no CMakeLists.txt in the $s source"; return 1; }
+  for v in ${version[$s]} $(newest_first ${older_versions[$s]:-}); do
+    say "fetching $s $v"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    if (cd "$dir" && "${apt_source[@]}" --only-source "$s=$v") >"$current_log" 2>&1; then
+      built_version[$s]=$v
+      tree=$(find "$dir" -mindepth 1 -maxdepth 1 -type d)
+      return 0
+    fi
+    say "the source of $s $v cannot be fetched: $(grep -m1 '^E:' "$current_log" || tail -n 1 "$current_log")"
+  done
+  return 1
 }
 
 build() { # source package, source tree, CMake options...
   local s=$1 tree=$2; shift 2
   local bdir=$work/build/$s t0=$SECONDS
+  [ -f "$tree/CMakeLists.txt" ] || { say "no CMakeLists.txt in the $s source"; return 1; }
   current_log=$work/$s-build.log
   say "building $s"
   {
@@ -277,6 +309,25 @@ fetch googletest
 build googletest "$tree" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON \
   -Dgtest_build_tests=OFF -Dgmock_build_tests=OFF -Dgtest_build_samples=OFF
 
+# Only the stand-in service links OpenSSL (the programs speak TLS through
+# Schannel): its libraries without the command-line tool, the tests, engines
+# or loadable modules. Its configuration folder is the usual one of MinGW
+# builds, which only an administrator may create; the stand-in does not read
+# a configuration anyway.
+fetch openssl
+current_log=$work/openssl-build.log
+t0=$SECONDS
+say "building openssl"
+(
+  cd "$tree"
+  ./Configure mingw64 --cross-compile-prefix=x86_64-w64-mingw32- CC=gcc-posix CXX=g++-posix \
+    no-shared no-tests no-legacy no-engine no-dso no-module \
+    --prefix="$partial" --libdir=lib --openssldir="C:/Program Files/Common Files/SSL"
+  make -j "$jobs" build_libs
+  make install_dev
+) >"$current_log" 2>&1
+say "built openssl in $((SECONDS - t0)) s"
+
 # --- Fix-ups of the installed files ------------------------------------------
 current_log=""
 # libzip's package config leaves out its ZLIB dependency (its own comment says
@@ -308,7 +359,7 @@ if grep -rqIF "$partial" "$partial"; then say "installed files still name $parti
 
 {
   echo "Built by kormavale's scripts/windows-deps.sh, recipe $recipe, in $((SECONDS - start)) s."
-  for s in "${sources[@]}"; do echo "$s ${version[$s]}"; done
+  for s in "${sources[@]}"; do echo "$s ${built_version[$s]}"; done
   echo "gcc-mingw-w64-x86-64-posix $compiler"
 } >"$partial/SOURCES.txt"
 

@@ -34,7 +34,7 @@ help_files=""
 for program in src/sendflows/sendflows src/miurexport/miurexport src/bankexport/bankexport src/tools/cdstool \
                src/sendflows/flowservice-stub; do
   exe=$build/$program.exe
-  [ -f "$exe" ] || continue  # the stand-in service needs OpenSSL for Windows
+  [ -f "$exe" ] || { echo "windows-msi: $exe is missing: build it first (scripts/build-windows.sh)" >&2; exit 1; }
   name=$(basename "$program")
   cp "$exe" "$stage/$name.exe"
   { printf '\xEF\xBB\xBF'; "$root/cmake/wine-emulator.sh" "$exe" --help | sed 's/\r*$/\r/'; } > "$stage/aiuto/$name.txt"

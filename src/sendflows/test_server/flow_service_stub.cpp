@@ -1,23 +1,19 @@
 #include "sendflows/test_server/flow_service_stub.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <stdexcept>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include "sendflows/test_server/openssl_setup.h"
+#include "sendflows/test_server/stub_socket.h"
 
 namespace flowstub {
 namespace {
@@ -184,6 +180,7 @@ struct FlowServiceStub::SslContext {
 };
 
 FlowServiceStub::FlowServiceStub(const std::string& certFile, const std::string& keyFile) : ssl_(new SslContext) {
+    StartOpenSsl();
     ssl_->ctx = SSL_CTX_new(TLS_server_method());
     if (!ssl_->ctx) throw std::runtime_error(OpenSslError("SSL_CTX_new"));
     if (SSL_CTX_use_certificate_chain_file(ssl_->ctx, certFile.c_str()) != 1 ||
@@ -202,25 +199,7 @@ FlowServiceStub::~FlowServiceStub() {
 }
 
 void FlowServiceStub::Start(uint16_t port) {
-    // A client that hangs up mid-answer (the flood's whole point) is a failed write, not the end of the process.
-    std::signal(SIGPIPE, SIG_IGN);
-    listenSocket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenSocket_ < 0) throw std::runtime_error("socket failed");
-    int one = 1;
-    setsockopt(listenSocket_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(listenSocket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listenSocket_, 16) != 0) {
-        close(listenSocket_);
-        listenSocket_ = -1;
-        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno));
-    }
-    socklen_t length = sizeof address;
-    getsockname(listenSocket_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listenSocket_ = ListenOnLoopback(port, port_);
     stopping_ = false;
     thread_ = std::thread([this] { AcceptLoop(); });
 }
@@ -228,8 +207,8 @@ void FlowServiceStub::Start(uint16_t port) {
 void FlowServiceStub::Stop() {
     stopping_ = true;
     if (thread_.joinable()) thread_.join();
-    if (listenSocket_ >= 0) close(listenSocket_);
-    listenSocket_ = -1;
+    CloseSocket(listenSocket_);
+    listenSocket_ = kNoSocket;
 }
 
 std::string FlowServiceStub::BaseUrl() const {
@@ -269,16 +248,12 @@ void FlowServiceStub::ClearRequests() {
 
 void FlowServiceStub::AcceptLoop() {
     while (!stopping_) {
-        pollfd fd{listenSocket_, POLLIN, 0};
-        if (poll(&fd, 1, 50) <= 0) continue;
-        int client = accept4(listenSocket_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0) continue;
+        if (!WaitReadable(listenSocket_, 50)) continue;
         // A client that stalls must not hang the tests for ever.
-        timeval timeout{30, 0};
-        setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+        SocketHandle client = AcceptClient(listenSocket_, 30);
+        if (client == kNoSocket) continue;
         Serve(client);
-        close(client);
+        CloseSocket(client);
     }
 }
 
@@ -297,10 +272,9 @@ StubResponse FlowServiceStub::Answer(const RecordedRequest& request) {
     return missing;
 }
 
-void FlowServiceStub::WaitForClientToLeave(SSL* ssl, int socket) {
+void FlowServiceStub::WaitForClientToLeave(SSL* ssl, SocketHandle socket) {
     while (!stopping_) {
-        pollfd fd{socket, POLLIN, 0};
-        if (poll(&fd, 1, 50) <= 0) continue;
+        if (!WaitReadable(socket, 50)) continue;
         char byte;
         if (SSL_read(ssl, &byte, 1) <= 0) return;  // closed (or gone) on the client's side
     }
@@ -327,9 +301,9 @@ void FlowServiceStub::Drip(SSL* ssl, const std::string& body) {
     }
 }
 
-void FlowServiceStub::Serve(int socket) {
+void FlowServiceStub::Serve(SocketHandle socket) {
     SSL* ssl = SSL_new(ssl_->ctx);
-    SSL_set_fd(ssl, socket);
+    SSL_set_fd(ssl, static_cast<int>(socket));
     bool requestRead = false;
     try {
         if (SSL_accept(ssl) != 1) throw std::runtime_error("handshake failed");

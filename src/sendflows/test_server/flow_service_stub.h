@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "sendflows/test_server/stub_socket.h"
+
 struct ssl_st;  // OpenSSL's SSL
 
 namespace flowstub {
@@ -100,16 +102,16 @@ public:
 
 private:
     void AcceptLoop();
-    void Serve(int socket);
+    void Serve(SocketHandle socket);
     StubResponse Answer(const RecordedRequest& request);
     // Holds the connection without sending until the client leaves or the stub stops.
-    void WaitForClientToLeave(ssl_st* ssl, int socket);
+    void WaitForClientToLeave(ssl_st* ssl, SocketHandle socket);
     void Flood(ssl_st* ssl);
     void Drip(ssl_st* ssl, const std::string& body);
 
     struct SslContext;
     SslContext* ssl_;
-    int listenSocket_ = -1;
+    SocketHandle listenSocket_ = kNoSocket;
     uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> failedConnections_{0};

@@ -5,7 +5,7 @@
 //       writes DIR/cert.pem and DIR/key.pem (self-signed, 127.0.0.1)
 //   flowservice-stub --cert FILE --key FILE --script FILE
 //                    [--port N] [--port-file FILE] [--record FILE] [--record-limit BYTES]
-//       answers from the script until SIGINT or SIGTERM; --record appends one
+//       answers from the script until SIGINT or SIGTERM (Ctrl+C on Windows); --record appends one
 //       JSON line per request.
 #include <csignal>
 #include <cstring>
@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/files/file_system.h"
+#include "platform/ui/program_arguments.h"
 #include "platform/ui/program_usage.h"
 #include "platform/ui/console.h"
 #include "sendflows/test_server/flow_service_stub.h"
@@ -29,7 +31,7 @@ volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 
 std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(platform::FsPath(path), std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     std::stringstream text;
     text << in.rdbuf();
@@ -40,7 +42,10 @@ int Usage() { return platform::RejectCommandLine("Argomenti non validi", flowstu
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int rawArgc, char** rawArgv) {
+    platform::ProgramArguments programArguments(rawArgc, rawArgv);
+    int& argc = programArguments.Count();
+    char** argv = programArguments.Values();
     platform::AttachParentConsole();
     if (const auto status = platform::AnswerInfoOption(argc, argv, flowstub::ProgramUsage(), std::cout)) return *status;
     std::map<std::string, std::string> options;
@@ -63,7 +68,7 @@ int main(int argc, char** argv) {
         std::ofstream record;
         std::mutex recordMutex;
         if (options.count("record")) {
-            record.open(options["record"], std::ios::app);
+            record.open(platform::FsPath(options["record"]), std::ios::app);
             stub.SetObserver([&](const flowstub::RecordedRequest& request) {
                 std::lock_guard lock(recordMutex);
                 record << flowstub::RequestToJson(request) << '\n' << std::flush;
@@ -75,8 +80,8 @@ int main(int argc, char** argv) {
         if (options.count("port-file")) {
             // Written whole under another name and renamed, so a reader never sees half a number.
             std::string temp = options["port-file"] + ".tmp";
-            std::ofstream(temp) << stub.Port() << '\n';
-            std::rename(temp.c_str(), options["port-file"].c_str());
+            std::ofstream(platform::FsPath(temp)) << stub.Port() << '\n';
+            platform::RenameOver(temp, options["port-file"]);
         }
         std::cout << "flowservice-stub: " << stub.BaseUrl() << std::endl;
         while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -8,7 +8,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/files/file_system.h"
 #include "sendflows/test_server/flow_service_stub.h"
+#include "sendflows/test_server/openssl_setup.h"
 
 namespace flowstub {
 namespace {
@@ -29,6 +31,7 @@ void AddExtension(X509* cert, int nid, const char* value) {
 }  // namespace
 
 void MakeTestCertificate(const std::string& certFile, const std::string& keyFile) {
+    StartOpenSsl();
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
     std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), X509_free);
     if (!key || !cert) throw std::runtime_error("cannot make the test key");
@@ -55,8 +58,8 @@ void MakeTestCertificate(const std::string& certFile, const std::string& keyFile
     AddExtension(cert.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
     if (X509_sign(cert.get(), key.get(), EVP_sha256()) == 0) throw std::runtime_error("cannot sign the test certificate");
 
-    std::unique_ptr<std::FILE, FileCloser> certOut(std::fopen(certFile.c_str(), "wb"));
-    std::unique_ptr<std::FILE, FileCloser> keyOut(std::fopen(keyFile.c_str(), "wb"));
+    std::unique_ptr<std::FILE, FileCloser> certOut(platform::OpenFileStream(certFile, "wb"));
+    std::unique_ptr<std::FILE, FileCloser> keyOut(platform::OpenFileStream(keyFile, "wb"));
     if (!certOut || !keyOut) throw std::runtime_error("cannot write the test certificate files");
     if (PEM_write_X509(certOut.get(), cert.get()) != 1 ||
         PEM_write_PrivateKey(keyOut.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
