@@ -39,4 +39,23 @@ mkdir -p "$prefix"
     wine wineboot </dev/null >/dev/null 2>&1 9>&- || true
   fi
 ) 9>"$prefix/.kv-emulator.lock"
+
+# Listing a test program's cases (gtest_discover_tests, as ctest starts):
+# rarely, Wine ends a program at its start with status 1 before it writes a
+# byte, and the whole program's tests would count as failed. A listing is
+# harmless to repeat, so such a start is tried again; a program that wrote
+# anything keeps its own answer.
+case " $* " in
+  *" --gtest_list_tests "*)
+    for attempt in 1 2 3; do
+      status=0
+      listing=$(wine "$@") || status=$?
+      if [ "$status" -eq 0 ] || [ -n "$listing" ]; then
+        printf '%s\n' "$listing"
+        exit "$status"
+      fi
+      echo "wine-emulator: listing the tests of $1 ended with $status and no output (try $attempt)" >&2
+    done
+    exit "$status" ;;
+esac
 exec wine "$@"

@@ -7,7 +7,6 @@
 # Usage: scripts/build-windows.sh [--no-msi]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 
 packages=(wine wine64 msitools wixl osslsigncode locales faketime unzip)
 scripts/install-packages.sh "${packages[@]}"
@@ -20,8 +19,6 @@ if ! locale -a 2>/dev/null | grep -qi '^it_IT\.utf-\?8$'; then
   "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
 
-prefix=$(scripts/windows-deps.sh | tail -n 1)
-cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-      -DKV_WINDOWS_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=OFF >/dev/null
+scripts/windows-configure.sh build-windows OFF
 cmake --build build-windows
 [ "${1:-}" = "--no-msi" ] || scripts/windows-msi.sh build-windows

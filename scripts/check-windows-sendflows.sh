@@ -12,6 +12,8 @@
 #   3. No CertificatiCA, the stand-in's certificate in the Wine prefix's
 #      store of trusted roots (HKLM\Software\Microsoft\SystemCertificates\Root,
 #      as Windows keeps it): the calls go through.
+#   4. Round 1 with everything Windows': the stand-in built for Windows makes
+#      its certificate and serves under Wine.
 # With CertificatiCA, libcurl checks the chain itself (CertGetCertificateChain
 # against that file alone), and Wine does that as Windows does: round 2 shows
 # it. Without it, the check is Schannel's own; Wine's Schannel (8.0) makes
@@ -31,7 +33,8 @@ export WINEDEBUG=${WINEDEBUG:--all}  # winepath too: without it Debian's wine pr
 wine_run() { "$root/cmake/wine-emulator.sh" "$@"; }
 sendflows=$windows/src/sendflows/sendflows.exe
 cdstool=$linux/src/tools/cdstool
-for program in "$sendflows" "$cdstool" "$linux/src/sendflows/flowservice-stub"; do
+windows_stub=$windows/src/sendflows/flowservice-stub.exe
+for program in "$sendflows" "$cdstool" "$linux/src/sendflows/flowservice-stub" "$windows_stub"; do
   [ -x "$program" ] || { echo "not built: $program" >&2; exit 2; }
 done
 
@@ -135,6 +138,27 @@ wine_run reg add "HKLM\\Software\\Microsoft\\SystemCertificates\\Root\\Certifica
   /v Blob /t REG_BINARY /d "$blob" /f >/dev/null
 round store store
 wine_run reg delete "HKLM\\Software\\Microsoft\\SystemCertificates\\Root\\Certificates\\$thumbprint" /f >/dev/null
+
+echo "== 4. the stand-in built for Windows"
+mkdir -p "$work/win-stub"
+win_path() { winepath -w "$1"; }
+wine_run "$windows_stub" --make-cert "$(win_path "$work/win-stub")"
+# Started through exec, so that $! is the stub's own process, which ends on SIGTERM.
+(exec "$root/cmake/wine-emulator.sh" "$windows_stub" --cert "$(win_path "$work/win-stub/cert.pem")" \
+  --key "$(win_path "$work/win-stub/key.pem")" \
+  --script "$(win_path "$root/samples/sendflows/flowservice-script.json")" \
+  --port-file "$(win_path "$work/win-stub/port")" >"$work/win-stub/log" 2>&1) &
+windows_stub_pid=$!
+for _ in $(seq 300); do [ -s "$work/win-stub/port" ] && break; sleep 0.1; done
+if [ -s "$work/win-stub/port" ]; then
+  address="https://localhost:$(tr -d '\r\n' < "$work/win-stub/port")/FlussiFinanziariWS/rest/"
+  settings windows-stub "$work/win-stub/cert.pem"
+  round windows-stub windows-stub
+else
+  fail "windows-stub: flowservice-stub.exe did not start:"; cat "$work/win-stub/log"
+fi
+kill "$windows_stub_pid" 2>/dev/null || true
+wait "$windows_stub_pid" 2>/dev/null || true
 
 echo
 if [ "$failures" -ne 0 ]; then echo "$failures check(s) of the Windows sendflows failed"; exit 1; fi

@@ -26,15 +26,11 @@ fi
 
 # The test folders built and run here (KV_WINDOWS_TEST_FOLDERS picks some):
 # all of them. What cannot run on Windows says so by its file name
-# (*_posix_test.cpp, *_qt_test.cpp) or skips with its reason; the tests that
-# need the stand-in service, which is not built for Windows, are left out by
-# tests/sendflows/CMakeLists.txt and tests/tools/CMakeLists.txt.
+# (*_posix_test.cpp, *_qt_test.cpp) or skips with its reason.
 # KV_WINDOWS_TEST_REGEX runs only the tests whose names match, e.g. the
 # window tests: KV_WINDOWS_TEST_FOLDERS="bankexport miurexport sendflows" KV_WINDOWS_TEST_REGEX=Win32
 folders=(${KV_WINDOWS_TEST_FOLDERS:-platform shared tools forms bankexport miurexport campaign sendflows})
-prefix=$(scripts/windows-deps.sh | tail -n 1)
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-  -DKV_WINDOWS_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=ON >/dev/null
+scripts/windows-configure.sh "$build" ON
 # Only what the folders run need (Ninja's per-folder "all" targets); the
 # machine is shared with other builds.
 targets=()

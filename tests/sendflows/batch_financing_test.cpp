@@ -1,7 +1,6 @@
 // The financing list in batch mode: the once-a-day rule, the list file, the
 // credentials file left for the next automatic login.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <utime.h>
 
 #include <ctime>
@@ -10,6 +9,7 @@
 #include "platform/files/textfile.h"
 #include "sendflows/credentials_file.h"
 #include "sendflows_fixture.h"
+#include "support/system_traits.h"
 
 namespace sendflows_test {
 namespace {
@@ -64,13 +64,14 @@ TEST_F(FinancingBatch, DownloadsOnceADayInReverseOrder) {
     EXPECT_EQ(list.FieldByName("dataScadenzaUtilizzoRisorse").AsDateTime(), platform::EncodeDate(2024, 12, 31));
     EXPECT_TRUE(list.FieldByName("dataScadenzaRendicontazione").IsNull());
 
-    // The credentials are left for the next run, the password sealed, owner-only.
+    // The credentials are left for the next run, the password sealed, owner-only
+    // where the system keeps permission bits.
     std::string lf = platform::ReadFileBytes(folder_.CredentialsPath());
     EXPECT_EQ(lf.rfind("mario.rossi\r\n" + std::string(sendflows::kSealedPasswordPrefix), 0), 0u);
     EXPECT_EQ(lf.find("Segreta"), std::string::npos);
-    struct stat info{};
-    ASSERT_EQ(stat(folder_.CredentialsPath().c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    if (auto bits = test_support::PermissionBits(folder_.CredentialsPath())) {
+        EXPECT_EQ(*bits, 0600u);
+    }
 
     // Later the same day: no request, the list stays, the credentials are rewritten.
     std::string listBytes = platform::ReadFileBytes(folder_.ListPath());

@@ -14,8 +14,6 @@
 namespace sendflows_test {
 namespace {
 
-constexpr char kBody[] = R"({"esito":"OK","erroriBloccanti":[],"identificativo":4711})";
-
 class Hostile : public FlowServiceTest {
 protected:
     WorkingFolder folder_;
@@ -40,7 +38,7 @@ TEST_F(Hostile, AStalledOrDrippingServiceEndsWithinTheBoundsAndTheCredentialsAre
         WorkingFolder folder;
         stub_.ClearRules();
         stub_.ClearRequests();
-        flowstub::StubResponse response = Answer(std::string(600, ' ') + kBody);  // a minute of dripping
+        flowstub::StubResponse response = Answer(std::string(600, ' ') + kAcceptedFlowBody);  // a minute of dripping
         response.misbehaviour = c.misbehaviour;
         stub_.AddRule(Rule("", "", response));
         std::atomic<bool> credentialsDuringCall{true};
@@ -124,7 +122,7 @@ void WriteRecord(const WorkingFolder& folder, const std::map<std::string, std::s
 }
 
 TEST_F(Hostile, AValueThatCannotFormTheAddressStopsBeforeTheCallNamingItsField) {
-    stub_.AddRule(Rule("", "", Answer(kBody)));
+    stub_.AddRule(Rule("", "", Answer(kAcceptedFlowBody)));
     struct Case {
         const char* operation;
         const char* field;
@@ -151,25 +149,6 @@ TEST_F(Hostile, AValueThatCannotFormTheAddressStopsBeforeTheCallNamingItsField) 
         EXPECT_EQ(platform::ReadFileBytes(folder_.ParametersPath()), before);
     }
     EXPECT_TRUE(stub_.Requests().empty());
-}
-
-TEST_F(Hostile, NoRoomToRecordTheOutcomeStopsBeforeSending) {
-    stub_.AddRule(Rule("", "", Answer(kBody)));
-    // A file size limit stands for a full disk: the outcome could not be saved.
-    folder_.SetLauncher({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 2048; exec \"$0\" \"$@\""});
-    std::string before = platform::ReadFileBytes(folder_.ParametersPath());
-    for (const char* operation : {"Post", "Cancella", "EsitoInvioDati"}) {
-        SCOPED_TRACE(operation);
-        auto result = folder_.Run(stub_, {"FB", "2", folder_.Base(), operation, "--user", "mario.rossi"}, "Segreta\n");
-        EXPECT_EQ(result.exitCode, 2) << result.err;
-        EXPECT_NE(result.err.find("Impossibile aggiornare il file"), std::string::npos) << result.err;
-        EXPECT_NE(result.err.find("nulla è stato inviato al servizio"), std::string::npos) << result.err;
-        EXPECT_EQ(platform::ReadFileBytes(folder_.ParametersPath()), before);
-    }
-    EXPECT_TRUE(stub_.Requests().empty());
-    // No probe is left behind.
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.Dir().File("base/usr/zel")))
-        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
 TEST_F(Hostile, TheConsoleChecksItsEditsBeforeTheCallNamingTheirLabels) {

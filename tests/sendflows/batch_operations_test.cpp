@@ -55,7 +55,7 @@ TEST_F(Operations, PostChoosesThePathByActivityAndRecordsTheOutcome) {
         {"12", std::string("gestionale-mensile/") + kLead + "codiceattivita/12/annoscolastico/2023"},
         {"AC", std::string("consuntivo-annuale/") + kLead + "codiceattivita/AC/annoscolastico/2023"},
     };
-    const std::string body = R"({"esito":"OK","erroriBloccanti":[],"identificativo":4711})";
+    const std::string body = kAcceptedFlowBody;
     stub_.AddRule(Rule("POST", "", Answer(body)));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.activity);
@@ -241,7 +241,7 @@ TEST_F(Operations, AMissingFieldIsAnErrorAndNothingIsSaved) {
 // A nested table of the host's file comes out of the rewrite as the host
 // wrote it: its descriptors byte for byte, its rows in every record.
 TEST_F(Operations, TheHostsNestedTableIsKeptAsWritten) {
-    stub_.AddRule(Rule("POST", "", Answer(R"({"esito":"OK","erroriBloccanti":[],"identificativo":4711})")));
+    stub_.AddRule(Rule("POST", "", Answer(kAcceptedFlowBody)));
     folder_.WriteParameters({{1, "AP", "100"}, {2, "06", "200"}, {3, "AC", "300"}}, true);
     const std::string before = platform::ReadFileBytes(folder_.ParametersPath());
     auto result = RunOperation("Post");

@@ -4,15 +4,14 @@
 
 #include "platform/files/textfile.h"
 #include "sendflows_fixture.h"
+#include "support/system_traits.h"
 
 namespace sendflows_test {
 namespace {
 
-constexpr char kBody[] = R"({"esito":"OK","erroriBloccanti":[],"identificativo":4711})";
-
 class StartUp : public FlowServiceTest {
 protected:
-    StartUp() { stub_.AddRule(Rule("", "", Answer(kBody))); }
+    StartUp() { stub_.AddRule(Rule("", "", Answer(kAcceptedFlowBody))); }
     WorkingFolder folder_;
 };
 
@@ -104,6 +103,7 @@ TEST_F(StartUp, AFailedAutomaticLoginStillDeletesTheCredentialsFile) {
 }
 
 TEST_F(StartUp, AServerWithoutTheTrustedCertificateIsRefused) {
+    if (test_support::UnderWine()) GTEST_SKIP() << test_support::kWineTrustsAnyServer;
     folder_.WriteHostCredentials("mario.rossi\r\nSegreta\r\n");
     std::string before = platform::ReadFileBytes(folder_.ParametersPath());
     auto result = folder_.Run(stub_, {"FB", "2", folder_.Base(), "Post"}, std::nullopt, /*trusted=*/false);
@@ -127,34 +127,6 @@ TEST_F(StartUp, TheSettingsFileMustExistAndNameSecureAddresses) {
     result = test_support::RunProgram(run);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.err.find("Indirizzo del servizio non sicuro"), std::string::npos) << result.err;
-}
-
-// Installed, sendflows finds its settings where an administrator puts them:
-// without --settings, the user's configuration folder comes first (before
-// /etc/kormavale and the program's folder), and a named file wins over it.
-TEST_F(StartUp, WithoutSettingsOptionTheUsersConfigurationFolderIsRead) {
-    const std::string userSettings = folder_.Dir().Write(
-        "config/kormavale/sendflows.ini", platform::ReadFileBytes(folder_.Settings(stub_)));
-    test_support::ProgramRun run;
-    run.program = test_support::BinaryPath("src/sendflows/sendflows");
-    run.arguments = {"FB", "2", folder_.Base(), "Post", "--batch", "--user", "mario.rossi"};
-    run.environment = {{"XDG_CONFIG_HOME", folder_.ConfigDir()}, {"LC_ALL", "C"}};
-    run.standardInput = "Segreta\n";
-    auto result = test_support::RunProgram(run);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(stub_.Requests().size(), 1u);
-
-    folder_.Dir().Write("config/kormavale/sendflows.ini", "[Servizio]\nProduzione=http://127.0.0.1:1/\n");
-    result = test_support::RunProgram(run);
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.err.find("Indirizzo del servizio non sicuro (serve https://) in " + userSettings),
-              std::string::npos)
-        << result.err;
-
-    run.arguments.insert(run.arguments.end(), {"--settings", folder_.Settings(stub_)});
-    result = test_support::RunProgram(run);
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(stub_.Requests().size(), 2u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/files/textfile.h"
 #include "sendflows/rest_client.h"
 #include "sendflows_fixture.h"
+#include "support/system_traits.h"
 
 namespace sendflows {
 namespace {
@@ -160,6 +161,7 @@ TEST_F(RestClientTest, CredentialsAreTakenAtEachCall) {
 }
 
 TEST_F(RestClientTest, AServerNotTrustedIsRefusedBeforeAnythingIsSent) {
+    if (test_support::UnderWine()) GTEST_SKIP() << test_support::kWineTrustsAnyServer;
     stub_.AddRule(Rule("", "", Answer("{}")));
     RestClient client(stub_.BaseUrl(), "");  // the system's authorities only
     try {

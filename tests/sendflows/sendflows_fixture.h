@@ -32,6 +32,9 @@ inline const CertificateFiles& TestCertificate() {
     return files;
 }
 
+// The service's answer to a flow it accepted as number 4711.
+inline constexpr char kAcceptedFlowBody[] = R"({"esito":"OK","erroriBloccanti":[],"identificativo":4711})";
+
 inline flowstub::StubResponse Answer(std::string body, std::string statusLine = "HTTP/1.1 200 OK") {
     flowstub::StubResponse response;
     response.statusLine = std::move(statusLine);

@@ -212,7 +212,7 @@ void FlowServiceStub::Stop() {
 }
 
 std::string FlowServiceStub::BaseUrl() const {
-    return "https://127.0.0.1:" + std::to_string(port_) + kServicePath;
+    return "https://localhost:" + std::to_string(port_) + kServicePath;
 }
 
 void FlowServiceStub::AddRule(StubRule rule) {

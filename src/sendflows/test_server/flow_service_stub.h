@@ -85,7 +85,9 @@ public:
     void Start(uint16_t port = 0);
     void Stop();
     uint16_t Port() const { return port_; }
-    // https://127.0.0.1:PORT/FlussiFinanziariWS/rest/
+    // https://localhost:PORT/FlussiFinanziariWS/rest/: by name, as a real
+    // service is reached; libcurl's Schannel matches a certificate's DNS
+    // names only, not its IP addresses.
     std::string BaseUrl() const;
 
     void AddRule(StubRule rule);
