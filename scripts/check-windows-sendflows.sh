@@ -141,13 +141,12 @@ wine_run reg delete "HKLM\\Software\\Microsoft\\SystemCertificates\\Root\\Certif
 
 echo "== 4. the stand-in built for Windows"
 mkdir -p "$work/win-stub"
-win_path() { winepath -w "$1"; }
-wine_run "$windows_stub" --make-cert "$(win_path "$work/win-stub")"
+wine_run "$windows_stub" --make-cert "$(winepath -w "$work/win-stub")"
 # Started through exec, so that $! is the stub's own process, which ends on SIGTERM.
-(exec "$root/cmake/wine-emulator.sh" "$windows_stub" --cert "$(win_path "$work/win-stub/cert.pem")" \
-  --key "$(win_path "$work/win-stub/key.pem")" \
-  --script "$(win_path "$root/samples/sendflows/flowservice-script.json")" \
-  --port-file "$(win_path "$work/win-stub/port")" >"$work/win-stub/log" 2>&1) &
+(exec "$root/cmake/wine-emulator.sh" "$windows_stub" --cert "$(winepath -w "$work/win-stub/cert.pem")" \
+  --key "$(winepath -w "$work/win-stub/key.pem")" \
+  --script "$(winepath -w "$root/samples/sendflows/flowservice-script.json")" \
+  --port-file "$(winepath -w "$work/win-stub/port")" >"$work/win-stub/log" 2>&1) &
 windows_stub_pid=$!
 for _ in $(seq 300); do [ -s "$work/win-stub/port" ] && break; sleep 0.1; done
 if [ -s "$work/win-stub/port" ]; then

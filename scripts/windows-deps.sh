@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the third-party libraries of the Windows build (libcurl with Schannel,
-# libzip, pugixml, GoogleTest, and OpenSSL for the stand-in service) as static x86_64 MinGW-w64 libraries from Debian's
-# own source packages, into a cache outside the work tree, and prints the prefix
-# as the last line of stdout (pass it as -DKV_WINDOWS_DEPS=...).
+# libzip, pugixml, GoogleTest, and OpenSSL for the stand-in service) as static
+# x86_64 MinGW-w64 libraries from Debian's own source packages, into a cache
+# outside the work tree, and prints the prefix as the last line of stdout (pass
+# it as -DKV_WINDOWS_DEPS=...).
 #
 # A second run with the same source versions only prints the prefix. Works as
 # root and through sudo (apt-get runs to install what is missing and to enable
@@ -159,23 +160,7 @@ ensure_deb_src
 # one apt-get source would fetch; no network needed for a cached run. The older
 # ones known are kept too: a mirror may list a security update whose source
 # files it does not serve.
-declare -A version older_versions
-read_versions() {
-  local pkg ver
-  version=()
-  older_versions=()
-  while read -r pkg ver; do
-    if [ -z "${version[$pkg]:-}" ]; then
-      version[$pkg]=$ver
-    elif dpkg --compare-versions "$ver" gt "${version[$pkg]}"; then
-      older_versions[$pkg]+=" ${version[$pkg]}"
-      version[$pkg]=$ver
-    elif [ "$ver" != "${version[$pkg]}" ]; then
-      older_versions[$pkg]+=" $ver"
-    fi
-  done < <(apt-cache showsrc --only-source "${sources[@]}" 2>/dev/null | awk '/^Package:/ { p = $2 } /^Version:/ { print p, $2 }')
-  for s in "${sources[@]}"; do [ -n "${version[$s]:-}" ] || return 1; done
-}
+declare -A version known_versions
 newest_first() { # versions...: prints them one a line, the newest first
   local sorted=() v i
   for v in "$@"; do
@@ -186,6 +171,20 @@ newest_first() { # versions...: prints them one a line, the newest first
     sorted[i]=$v
   done
   printf '%s\n' "${sorted[@]}"
+}
+read_versions() { # sets known_versions (newest first) and version (the newest)
+  local pkg ver s
+  version=()
+  known_versions=()
+  while read -r pkg ver; do
+    known_versions[$pkg]+=" $ver"
+  done < <(apt-cache showsrc --only-source "${sources[@]}" 2>/dev/null |
+             awk '/^Package:/ { p = $2 } /^Version:/ { print p, $2 }' | sort -u)
+  for s in "${sources[@]}"; do
+    [ -n "${known_versions[$s]:-}" ] || return 1
+    known_versions[$s]=$(newest_first ${known_versions[$s]} | tr '\n' ' ')
+    version[$s]=${known_versions[$s]%% *}
+  done
 }
 if ! read_versions; then
   [ "$apt_updated" = yes ] || apt_update
@@ -245,7 +244,7 @@ declare -A built_version
 fetch() { # source package; sets tree to its unpacked, patched source
   local s=$1 dir=$work/src/$1 v
   current_log=$work/$s-fetch.log
-  for v in ${version[$s]} $(newest_first ${older_versions[$s]:-}); do
+  for v in ${known_versions[$s]}; do
     say "fetching $s $v"
     rm -rf "$dir"
     mkdir -p "$dir"

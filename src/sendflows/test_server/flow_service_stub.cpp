@@ -4,8 +4,8 @@
 #include <openssl/ssl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
-#include <cstring>
 #include <stdexcept>
 
 #include <rapidjson/document.h>

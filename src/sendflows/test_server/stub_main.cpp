@@ -5,8 +5,8 @@
 //       writes DIR/cert.pem and DIR/key.pem (self-signed, 127.0.0.1)
 //   flowservice-stub --cert FILE --key FILE --script FILE
 //                    [--port N] [--port-file FILE] [--record FILE] [--record-limit BYTES]
-//       answers from the script until SIGINT or SIGTERM (Ctrl+C on Windows); --record appends one
-//       JSON line per request.
+//       answers from the script until SIGINT or SIGTERM (Ctrl+C on Windows);
+//       --record appends one JSON line per request.
 #include <csignal>
 #include <cstring>
 #include <fstream>
