@@ -34,11 +34,14 @@ packages=(
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev libz-mingw-w64-dev
 )
-apt_updated=no
+# The package indexes against the sources as they are now: "as-found" (what
+# the machine had), "fresh" (updated since the last change) or "stale" (a
+# source entry below changed after the last update, whatever ran before it).
+indexes=as-found
 apt_update() {
   say "apt-get update"
   "${sudo_cmd[@]}" apt-get update -qq >&2
-  apt_updated=yes
+  indexes=fresh
 }
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null | awk '/ install ok installed$/ { print $1 }' || true)
 missing=()
@@ -132,13 +135,12 @@ ensure_deb_src() {
   fi
   [ "$status_822" -eq 0 ] && [ "$status_list" -eq 0 ] || { say "cannot read the apt sources"; exit 1; }
   [ -n "$want_822$want_list" ] || { say "no Debian archive among the apt sources"; exit 1; }
-  src_changed=no
   write_src_file "$src_822" "$want_822"
   write_src_file "$src_list" "$want_list"
-  if [ "$src_changed" = yes ] && [ "$apt_updated" = no ]; then apt_update; fi
+  [ "$indexes" != stale ] || apt_update
 }
 
-write_src_file() { # file, content (empty: no such file); sets src_changed
+write_src_file() { # file, content (empty: no such file); a change makes the indexes stale
   local file=$1 content=$2
   if [ -n "$content" ]; then
     content="# Written by kormavale's scripts/windows-deps.sh: Debian's source packages.
@@ -146,11 +148,11 @@ $content"
     if [ ! -f "$file" ] || [ "$(cat "$file")" != "$content" ]; then
       say "writing $file"
       printf '%s\n' "$content" | "${sudo_cmd[@]}" tee "$file" >/dev/null
-      src_changed=yes
+      indexes=stale
     fi
   elif [ -f "$file" ]; then
     "${sudo_cmd[@]}" rm -f "$file"
-    src_changed=yes
+    indexes=stale
   fi
 }
 ensure_deb_src
@@ -187,7 +189,7 @@ read_versions() { # sets known_versions (newest first) and version (the newest)
   done
 }
 if ! read_versions; then
-  [ "$apt_updated" = yes ] || apt_update
+  [ "$indexes" = fresh ] || apt_update
   read_versions || { say "apt knows no source package for one of: ${sources[*]}"; exit 1; }
 fi
 compiler=$(dpkg-query -W -f='${Version}' gcc-mingw-w64-x86-64-posix)
