@@ -28,9 +28,7 @@ if ! locale -a 2>/dev/null | grep -qix 'it_IT.utf8'; then
   "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
 
-prefix=$(scripts/windows-deps.sh | tail -n 1)
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-  -DKV_WINDOWS_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release -DKV_TESTS=ON >/dev/null
+scripts/windows-configure.sh "$build" ON
 cmake --build "$build" -j2 --target "${targets[@]}"
 
 mkdir -p "$out"

@@ -14,7 +14,7 @@ targets=(platform_desktop_language_qt_test platform_qt_ui_qt_test sendflows_wind
          miurexport_main_window_qt_test bankexport_window_qt_test bankexport_order_check_dialog_qt_test)
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_TESTS=ON >/dev/null
+  cmake --preset test -B "$build" >/dev/null
 fi
 cmake --build "$build" --target "${targets[@]}"
 

@@ -15,6 +15,6 @@ packages=(
 scripts/install-packages.sh "${packages[@]}"
 
 if [ "${1:-}" != "--no-build" ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF >/dev/null
+  cmake --preset release >/dev/null
   cmake --build build
 fi

@@ -14,5 +14,9 @@ if [ -f "$cache" ] && ! grep -qxF "KV_WINDOWS_DEPS:PATH=$prefix" "$cache"; then
   echo "windows-configure: the libraries are new ($prefix): configuring $build afresh" >&2
   rm -rf "$cache" "$build/CMakeFiles"
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-  -DKV_WINDOWS_DEPS="$prefix" -DCMAKE_BUILD_TYPE=Release -DKV_TESTS="$tests" >/dev/null
+case $tests in
+  ON) preset=windows-tests ;;
+  OFF) preset=windows ;;
+  *) echo "windows-configure: the tests are ON or OFF, not $tests" >&2; exit 2 ;;
+esac
+cmake --preset "$preset" -B "$build" -DKV_WINDOWS_DEPS="$prefix" >/dev/null
