@@ -38,15 +38,25 @@ class LibzipArchive {
 public:
     // `shownName` names the archive in messages.
     LibzipArchive(const std::string& path, int flags, const std::string& shownName) {
-        int code = 0;
-        archive_ = zip_open(path.c_str(), flags, &code);
+        // zip_open's own steps, for the whole error: the system's reason
+        // comes with it, whichever system call failed.
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_file_create(platform::SystemPath(path).c_str(), 0, -1, &error);
+        if (source) {
+            archive_ = zip_open_from_source(source, flags, &error);
+            if (!archive_) zip_source_free(source);
+        }
         if (!archive_) {
-            const int systemCode = errno;
+            const int code = zip_error_code_zip(&error);
+            const std::string reason = ZipErrorText(&error);
+            zip_error_fini(&error);
             if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS) {
                 throw ZipException(zipmsg::Format(zipmsg::kNotAValidZip, shownName));
             }
-            throw ZipException(zipmsg::Format(zipmsg::kCannotOpenArchive, shownName, ZipErrorText(code, systemCode)));
+            throw ZipException(zipmsg::Format(zipmsg::kCannotOpenArchive, shownName, reason));
         }
+        zip_error_fini(&error);
     }
     ~LibzipArchive() {
         if (archive_) zip_discard(archive_);
@@ -394,7 +404,8 @@ int TZip::Extract() {
     int written = 0;
     for (const Planned& member : plan) {
         window.ShowFile(member.name);
-        fs::path place = platform::FsPath(destination) / platform::FsPath(member.target.relativePath);
+        // One name, so that a long one takes the system's long form whole.
+        fs::path place = platform::FsPath(destination + member.target.relativePath);
         place.make_preferred();
         fs::create_directories(member.target.isFolder ? place : place.parent_path(), ec);
         if (ec) throw ZipException(zipmsg::Format(zipmsg::kCannotExtractMember, member.name, platform::SystemErrorText(platform::ErrnoOf(ec))));

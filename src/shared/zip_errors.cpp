@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/errors.h"
+#include "platform/files/file_system.h"
 
 namespace shared {
 namespace {
@@ -57,6 +58,7 @@ bool HasSystemReason(int systemCode) {
         case EIO:
         case EISDIR:
         case ENOTDIR:
+        case EBUSY:
         case ENAMETOOLONG: return true;
         default: return false;
     }
@@ -79,7 +81,8 @@ std::string ZipErrorText(int zipCode, int systemCode) {
 
 std::string ZipErrorText(zip_error_t* error) {
     const int zipCode = zip_error_code_zip(error);
-    const int systemCode = zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
+    const int systemCode =
+        zip_error_system_type(error) == ZIP_ET_SYS ? platform::ErrnoOfLibraryError(zip_error_code_system(error)) : 0;
     const std::string reason = HasSystemReason(systemCode) ? platform::SystemErrorText(systemCode) : LibzipReason(zipCode);
     return reason + " (" + zip_error_strerror(error) + ")";
 }

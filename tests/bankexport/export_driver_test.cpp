@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "export_driver_fixture.h"
+#include "platform/files/file_system.h"
+#include "support/file_faults.h"
 
 namespace {
 
@@ -200,6 +202,23 @@ TEST_F(ExportDriverTest, AMissingInputFileIsAnError) {
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_TRUE(Contains(run.err, "DATI_ISTITUTO.xml")) << run.err;
     ExpectNothingWritten();
+}
+
+// Windows' old MAX_PATH is no limit: the copies and the archive reach a
+// destination of more than 300 characters.
+TEST(ExportDriverLongFolder, ADestinationPastTheOldPathLimitTakesTheDelivery) {
+    BankFolder folder;
+    folder.AddList(12, TodayPacketDate(), {1}, {});
+    folder.mandati.rows = {Mandato("1", "41")};
+    const std::string part(100, 'p');
+    const std::string deep = folder.Temp().MakeDir("lontana/" + part + "/" + part + "/" + part);
+    ASSERT_GT(deep.size(), 300u);
+    auto run = folder.RunWithoutDest("8", {"--dest", deep, "--lists", "12", "--id", "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    run = folder.RunWithoutDest("2", {"--dest", deep, "--lists", "12", "--id", "123", "--id2", "4567"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(test_support::NamesIn(deep), (std::vector<std::string>{"ReMa0012.txt", "intesa.zip"}));
+    EXPECT_EQ(ZipMembers(platform::SystemPath(deep + "/intesa.zip")), std::vector<std::string>{"ReMa0012.txt"});
 }
 
 }  // namespace

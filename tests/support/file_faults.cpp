@@ -1,7 +1,6 @@
 #include "support/file_faults.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/files/file_system.h"
 #include "platform/files/paths.h"
@@ -14,8 +13,7 @@ std::string TempNameFor(const std::string& target, long pid, const std::string& 
 }
 
 std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(platform::FsPath(folder))) names.push_back(platform::Utf8Path(entry.path().filename()));
+    std::vector<std::string> names = platform::FileNamesIn(folder);
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -10,6 +10,28 @@
 
 namespace platform {
 
+std::filesystem::path FsPath(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string Utf8Path(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
+std::string SystemPath(const std::string& path) { return path; }
+
+int ErrnoOfLibraryError(int code) { return code; }
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(FsPath(folder.empty() ? std::string(".") : folder), error);
+    if (error) return names;
+    for (const std::filesystem::directory_entry& entry : entries) names.push_back(Utf8Path(entry.path().filename()));
+    return names;
+}
+
 std::FILE* OpenFileStream(const std::string& path, const char* mode) {
     // Descriptors are never inherited by the viewers the programs start.
     std::string withCloexec(mode);

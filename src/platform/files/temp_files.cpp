@@ -1,7 +1,6 @@
 #include "platform/files/temp_files.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <mutex>
 #include <set>
 
@@ -69,12 +68,8 @@ bool IsOurTempFileName(std::string_view name, long* pid) {
 
 int RemoveStaleTempFiles(const std::string& folder) {
     const std::string prefix = AddTrailingSeparator(folder.empty() ? std::string(".") : folder);
-    std::error_code error;
-    std::filesystem::directory_iterator entries(FsPath(prefix), error);
-    if (error) return 0;
     int removed = 0;
-    for (const std::filesystem::directory_entry& entry : entries) {
-        const std::string name = Utf8Path(entry.path().filename());
+    for (const std::string& name : FileNamesIn(prefix)) {
         long pid = 0;
         if (!IsOurTempFileName(name, &pid) || !ProcessEnded(pid)) continue;
         const std::string path = prefix + name;

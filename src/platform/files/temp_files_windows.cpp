@@ -5,7 +5,7 @@
 
 #include "platform/files/temp_files_native.h"
 #include "platform/files/windows_errors.h"
-#include "platform/text/wide_text.h"
+#include "platform/files/wide_paths.h"
 
 namespace platform::temp_native {
 namespace {
@@ -27,7 +27,7 @@ intptr_t CreateExclusive(std::string& pattern, int& error) {
         // Other readers (a virus scanner, the archive library reopening it
         // by name) may open it meanwhile; nobody may write it but us.
         const HANDLE file =
-            CreateFileW(Utf8ToWide(pattern).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+            CreateFileW(WidePath(pattern).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (file != INVALID_HANDLE_VALUE) return reinterpret_cast<intptr_t>(file);
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
@@ -74,7 +74,7 @@ int Close(intptr_t handle, bool sync) {
 }
 
 void SyncClosed(const std::string& path) {
-    const HANDLE file = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     FlushFileBuffers(file);
@@ -96,7 +96,7 @@ int SetModifiedTime(intptr_t handle, std::time_t modified) {
 }
 
 void PrepareToPlace(const std::string& path) {
-    const std::wstring name = Utf8ToWide(path);
+    const std::wstring name = WidePath(path);
     const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN))
         SetFileAttributesW(name.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
@@ -106,7 +106,7 @@ void PrepareToPlace(const std::string& path) {
 void SyncFolder(const std::string&) {}
 
 bool IsOwnRegularFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
