@@ -1,6 +1,7 @@
 #include "platform/settings/inifile.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/text/encoding.h"
 #include "platform/errors.h"
@@ -97,8 +98,11 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key) const 
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    SetString(section, key, value);
-    UpdateFile();
+    // On a refusal the file and the values in memory both stay as they were.
+    IniFile changed = *this;
+    changed.SetString(section, key, value);
+    changed.UpdateFile();
+    *this = std::move(changed);
 }
 
 void IniFile::SetString(std::string_view section, std::string_view key, std::string_view value) {

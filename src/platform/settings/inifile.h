@@ -45,7 +45,8 @@ public:
     int ReadInteger(std::string_view section, std::string_view key, int fallback) const;
     // Sets the value (creating the section and the key when missing) and
     // rewrites the file at once. Line breaks in the value become blanks: they
-    // would otherwise split it into lines of their own.
+    // would otherwise split it into lines of their own. Throws as UpdateFile,
+    // leaving the file and the values read as they were.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     // WriteString without the rewrite: UpdateFile (or the next WriteString)
     // writes it.
