@@ -121,6 +121,9 @@ ExportOutcome BankExporter::Export(const std::vector<int>& selection, const std:
         case Check::Stopped: return ExportOutcome::Stopped;
         case Check::Proceed: break;
     }
+    // Identifiers Banca.ini could not hold stop the export before anything is
+    // delivered, not after it.
+    SettingsWithIdentifiers(firstIdentifier, secondIdentifier);
 
     ui_.SetStatus("Caricamento elenco movimenti da estrarre in corso...");
     if (const std::optional<ExportOutcome> stop = CheckSelection(selection)) return *stop;
@@ -133,13 +136,22 @@ ExportOutcome BankExporter::Export(const std::vector<int>& selection, const std:
     if (outcome != ExportOutcome::Completed) return outcome;
 
     // Identifiers are kept only once they have served a delivered export.
-    if (!settings_) settings_ = std::make_unique<platform::IniFile>(SettingsPath());
-    settings_->WriteString(SettingsSection(), "Identificativo", firstIdentifier);
-    settings_->WriteString(SettingsSection(), "IdentificativoEnte", secondIdentifier);
+    const platform::IniFile saved = SettingsWithIdentifiers(firstIdentifier, secondIdentifier);
+    saved.UpdateFile();
+    *settings_ = saved;
 
     ui_.Message(platform::MsgKind::Information, "Esportazione completata con successo");
     ui_.OpenInShell(run_.destinationFolder);
     return ExportOutcome::Completed;
+}
+
+platform::IniFile BankExporter::SettingsWithIdentifiers(const std::string& first, const std::string& second) {
+    if (!settings_) settings_ = std::make_unique<platform::IniFile>(SettingsPath());
+    platform::IniFile settings = *settings_;
+    settings.SetString(SettingsSection(), "Identificativo", first);
+    settings.SetString(SettingsSection(), "IdentificativoEnte", second);
+    static_cast<void>(settings.FileBytes());  // the check UpdateFile makes, done now
+    return settings;
 }
 
 std::optional<ExportOutcome> BankExporter::CheckSelection(const std::vector<int>& selection) {

@@ -99,6 +99,10 @@ private:
     bool SetUpList(const OfferedList& list, int index);
     ExportOutcome Package();
     std::string SettingsSection() const { return "Dati" + modeArgument_; }
+    // Banca.ini as the export saves it, read when not yet (IniTextError,
+    // FileError), with this mode's identifiers set; IniTextError when the
+    // host's encoding lacks a character of the file so changed.
+    platform::IniFile SettingsWithIdentifiers(const std::string& first, const std::string& second);
 
     std::string modeArgument_;
     const BankMode* mode_;

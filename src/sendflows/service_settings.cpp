@@ -34,6 +34,22 @@ long ReadBound(const platform::IniFile& ini, const char* key, long fallback, lon
     return value;
 }
 
+// The file read must say something: without one of its sections (a file
+// emptied, a section name mistyped) every key would take its built-in value,
+// and a call meant for a test service would go to the ministry's production
+// address with the host's credentials.
+platform::IniFile ReadSettingsFile(const std::string& file) {
+    try {
+        platform::IniFile ini(file);
+        for (const char* section : {"Servizio", "Console", "Sviluppo"})
+            if (ini.SectionExists(section)) return ini;
+    } catch (const platform::IniTextError& e) {
+        throw SettingsError(e.what());
+    }
+    throw SettingsError(
+        platform::UnreadableSettingsText(file, "nessuna delle sezioni [Servizio], [Console] e [Sviluppo]"));
+}
+
 }  // namespace
 
 std::string ServiceSettings::ConsoleFileFolder() const {
@@ -69,7 +85,7 @@ ServiceSettings LoadServiceSettings(const std::optional<std::string>& named) {
     const std::optional<std::string> path = SettingsFileToRead(named);
     if (!path) return settings;
     const std::string& file = *path;
-    platform::IniFile ini(file);
+    const platform::IniFile ini = ReadSettingsFile(file);
     settings.productionBaseUrl = ini.ReadString("Servizio", "Produzione", settings.productionBaseUrl);
     settings.testBaseUrl = ini.ReadString("Servizio", "Collaudo", settings.testBaseUrl);
     settings.caFile = ini.ReadString("Servizio", "CertificatiCA", "");

@@ -19,6 +19,8 @@
 //   UserName=, Scuola=, File=, Mese=, Attivita=, Id=   console values when running from it
 // The file read is the one named by --settings, otherwise the first of
 // SettingsFilePlaces that exists; it is read whole, the others not at all.
+// It may carry a byte-order mark (UTF-8, UTF-16 LE or BE); without one it is
+// Windows-1252.
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,9 +69,10 @@ std::vector<std::string> SettingsFilePlaces();
 // the first of SettingsFilePlaces that exists; nullopt: the built-in values.
 std::optional<std::string> SettingsFileToRead(const std::optional<std::string>& named);
 
-// Reads the file SettingsFileToRead(named) chooses (SettingsError when a value
-// is refused: an address that is not https, a bound out of range, a missing
-// CA file); without one, the built-in values.
+// Reads the file SettingsFileToRead(named) chooses (SettingsError when the
+// file holds none of the sections [Servizio], [Console] and [Sviluppo] or is
+// not text, and when a value is refused: an address that is not https, a
+// bound out of range, a missing CA file); without one, the built-in values.
 ServiceSettings LoadServiceSettings(const std::optional<std::string>& named);
 
 }  // namespace sendflows

@@ -6,6 +6,7 @@
 #include "export_driver_fixture.h"
 #include "platform/files/file_system.h"
 #include "support/file_faults.h"
+#include "support/text_forms.h"
 
 namespace {
 
@@ -125,6 +126,64 @@ TEST_F(ExportDriverTest, CompletesSavesTheIdentifiersAndOpensTheFolder) {
     // Another mode has its own section.
     run = folder.Run("7", {"--lists", "20"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
+}
+
+// Banca.ini saved by an editor in any form gives its identifiers, and after the
+// export it is again as the host's programs write it: Windows-1252 without a
+// mark, CR LF, every other line as it was.
+TEST_F(ExportDriverTest, BancaIniInEveryFormGivesItsIdentifiersAndIsSavedInTheHostsForm) {
+    const std::string text = "; Banca\r\n[Dati2]\r\nIdentificativo=123\r\nIdentificativoEnte=4567\r\n"
+                             "[Dati7]\r\nIdentificativoEnte=Supporto città €\r\n";
+    for (const test_support::TextForm& form : test_support::TextForms(text, platform::TextEncoding::Windows1252)) {
+        SCOPED_TRACE(form.name);
+        folder.Temp().Write("install/usr/zel/xba/Banca.ini", form.bytes);
+        const auto run = folder.Run("2", {"--lists", "12"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto records = ReadRecords(folder.Work("ReMa0012.txt"));
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(FieldAt(records[0], 1, 12), "001230004567");
+        EXPECT_EQ(folder.Temp().Read("install/usr/zel/xba/Banca.ini"),
+                  "; Banca\r\n[Dati2]\r\nIdentificativo=123\r\nIdentificativoEnte=4567\r\n"
+                  "[Dati7]\r\nIdentificativoEnte=Supporto citt\xE0 \x80\r\n");
+    }
+    // One that says nothing, as the host may leave it, is a file without identifiers.
+    folder.Temp().Write("install/usr/zel/xba/Banca.ini", "; vuoto\r\n");
+    ASSERT_EQ(folder.Run("2", {"--lists", "12", "--id", "1", "--id2", "2"}).exitCode, 0);
+    EXPECT_EQ(folder.Temp().Read("install/usr/zel/xba/Banca.ini"),
+              "; vuoto\r\n\r\n[Dati2]\r\nIdentificativo=1\r\nIdentificativoEnte=2\r\n");
+}
+
+// Banca.ini unreadable, or unable to hold the identifiers typed, stops the
+// export before anything is delivered, and the file stays as it was.
+TEST_F(ExportDriverTest, ABancaIniThatCannotServeStopsTheExportNamingIt) {
+    const struct Case {
+        const char* what;
+        std::string bytes;
+        const char* mode;
+        std::vector<std::string> ids;
+        std::string message;
+    } cases[] = {
+        {"UTF-16 cut short", std::string("\xFF\xFE[\0D", 5), "2", {"--id", "1", "--id2", "2"},
+         "Banca.ini\": testo UTF-16 con un numero dispari di byte"},
+        {"text without a section", "Identificativo=1\r\n", "2", {"--id", "1", "--id2", "2"},
+         "Banca.ini\": nessuna sezione \"[...]\" (la riga 1 non è un commento)"},
+        {"an identifier Windows-1252 lacks", "[Dati7]\r\n", "7", {"--id", "AB1", "--id2", "Supporto λ"},
+         "Banca.ini\": la riga \"IdentificativoEnte=Supporto λ\" contiene caratteri che la codifica Windows-1252 non ha"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Temp().Write("install/usr/zel/xba/Banca.ini", c.bytes);
+        std::vector<std::string> args = {"--lists", "12"};
+        args.insert(args.end(), c.ids.begin(), c.ids.end());
+        const auto run = folder.Run(c.mode, args);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_TRUE(Contains(run.err, "ERROR\nImpossibile")) << run.err;
+        EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+        EXPECT_TRUE(folder.DestFiles().empty());
+        for (const std::string& name : BankFolder::FilesIn(folder.Temp().File("work")))
+            EXPECT_EQ(name.find("ReMa"), std::string::npos) << name;
+        EXPECT_EQ(folder.Temp().Read("install/usr/zel/xba/Banca.ini"), c.bytes);
+    }
 }
 
 TEST_F(ExportDriverTest, ListNumbersOfFiveDigitsShareTheirFirstFour) {

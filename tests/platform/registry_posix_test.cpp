@@ -1,8 +1,10 @@
 // The registry stand-in of Linux: read-only, key and root matched without regard to case.
 #include <gtest/gtest.h>
 
+#include "platform/settings/inifile.h"
 #include "platform/settings/registry.h"
 #include "support/temp_dir.h"
+#include "support/text_forms.h"
 
 namespace platform {
 namespace {
@@ -34,6 +36,30 @@ TEST(Registry, MissingStandInHasNoKeys) {
     EXPECT_EQ(ReadRegistryString("HKEY_LOCAL_MACHINE", "SOFTWARE\\KormaVale\\", "MainDir"), std::nullopt);
     ScopedEnv unset("KORMAVALE_REGISTRY", nullptr);
     EXPECT_EQ(RegistryStandInPath(), "/etc/kormavale/registry.ini");
+}
+
+// Saved by a Windows editor the stand-in still names the folder; bytes that
+// are not text stop the program naming the file, where reading no keys would
+// put the installation folder at "/"; a file emptied has no keys.
+TEST(Registry, TheStandInIsReadByItsMarkAndRefusedWhenNotText) {
+    TempDir dir;
+    const std::string file = dir.File("registry.ini");
+    ScopedEnv registry("KORMAVALE_REGISTRY", file.c_str());
+    dir.Write("registry.ini",
+              "\xFF\xFE" + test_support::Utf16Bytes("[HKEY_LOCAL_MACHINE\\SOFTWARE\\KormaVale]\r\nMainDir=/opt/città/\r\n", false));
+    EXPECT_EQ(ReadRegistryString("HKEY_LOCAL_MACHINE", "SOFTWARE\\KormaVale\\", "MainDir"), "/opt/città/");
+
+    dir.Write("registry.ini", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KormaVale]\nMainDir=/opt/citt\xE0/\n");
+    try {
+        ReadRegistryString("HKEY_LOCAL_MACHINE", "SOFTWARE\\KormaVale\\", "MainDir");
+        ADD_FAILURE() << "read";
+    } catch (const IniTextError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Impossibile leggere il file delle impostazioni \"" + file + "\": testo UTF-8 non valido alla riga 2");
+    }
+
+    dir.Write("registry.ini", "");
+    EXPECT_EQ(ReadRegistryString("HKEY_LOCAL_MACHINE", "SOFTWARE\\KormaVale\\", "MainDir"), std::nullopt);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/files/textfile.h"
 #include "sendflows_fixture.h"
 #include "support/system_traits.h"
+#include "support/text_forms.h"
 
 namespace sendflows_test {
 namespace {
@@ -127,6 +128,46 @@ TEST_F(StartUp, TheSettingsFileMustExistAndNameSecureAddresses) {
     result = test_support::RunProgram(run);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.err.find("Indirizzo del servizio non sicuro"), std::string::npos) << result.err;
+}
+
+// The settings file named, as a Windows editor saves it or broken, in a
+// production run that has the host's credentials.
+class NamedSettings : public StartUp {
+protected:
+    NamedSettings() { folder_.WriteHostCredentials("mario.rossi\r\nSegreta\r\n"); }
+
+    test_support::ProgramResult RunWith(const std::string& settings) const {
+        test_support::ProgramRun run;
+        run.program = test_support::BinaryPath("src/sendflows/sendflows");
+        run.arguments = {"FB", "2", folder_.Base(), "Post", "--batch", "--settings", settings};
+        run.environment = {{"XDG_CONFIG_HOME", folder_.ConfigDir()}, {"LC_ALL", "C"}};
+        return test_support::RunProgram(run);
+    }
+};
+
+TEST_F(NamedSettings, AFileSavedAsUtf16WithItsMarkSendsToTheServiceItNames) {
+    const std::string plain = platform::ReadFileBytes(folder_.Settings(stub_));
+    const auto result = RunWith(folder_.Dir().Write("unicode.ini", "\xFF\xFE" + test_support::Utf16Bytes(plain, false)));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(stub_.Requests().size(), 1u);
+}
+
+// Read as saying nothing, the file would send the host's credentials to the
+// ministry's production address.
+TEST_F(NamedSettings, AFileWithoutItsSectionsStopsBeforeAnyCall) {
+    const std::string before = platform::ReadFileBytes(folder_.ParametersPath());
+    const std::string settings =
+        folder_.Dir().Write("sezione-errata.ini", "[Service]\r\nProduzione=" + stub_.BaseUrl() + "\r\n");
+    const auto result = RunWith(settings);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("Impossibile leggere il file delle impostazioni \"" + settings +
+                              "\": nessuna delle sezioni [Servizio], [Console] e [Sviluppo]"),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(stub_.Requests().empty());
+    EXPECT_EQ(stub_.FailedConnections(), 0);
+    EXPECT_FALSE(platform::FileExists(folder_.CredentialsPath()));
+    EXPECT_EQ(platform::ReadFileBytes(folder_.ParametersPath()), before);
 }
 
 }  // namespace

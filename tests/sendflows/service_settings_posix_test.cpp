@@ -61,5 +61,20 @@ TEST(ServiceSettingsPlaces, TheFileFoundFirstIsReadWholeAndANamedOneBeforeAll) {
     EXPECT_THROW(LoadServiceSettings(dir.File("mancante.ini")), SettingsError);
 }
 
+// A file found empty is not passed over for the next place: it stops the
+// program naming it, as a named one does.
+TEST(ServiceSettingsPlaces, AFileFoundThatSaysNothingIsAnError) {
+    TempDir dir;
+    ScopedEnv config("XDG_CONFIG_HOME", dir.File("config").c_str());
+    const std::string user = dir.Write("config/kormavale/sendflows.ini", "");
+    try {
+        LoadServiceSettings(std::nullopt);
+        ADD_FAILURE() << "read";
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(std::string(e.what()), "Impossibile leggere il file delle impostazioni \"" + user +
+                                             "\": nessuna delle sezioni [Servizio], [Console] e [Sviluppo]");
+    }
+}
+
 }  // namespace
 }  // namespace sendflows

@@ -1,6 +1,7 @@
 #include "platform/settings/inifile.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/text/encoding.h"
 #include "platform/errors.h"
@@ -21,14 +22,23 @@ std::string ValueAsRead(std::string_view raw) {
 
 bool IsBlankLine(const std::string& line) { return Trim(line).empty(); }
 
+bool IsComment(const std::string& line) {
+    const std::string trimmed = Trim(line);
+    return !trimmed.empty() && trimmed.front() == ';';
+}
+
 }  // namespace
+
+std::string UnreadableSettingsText(const std::string& path, const std::string& reason) {
+    return "Impossibile leggere il file delle impostazioni \"" + path + "\": " + reason;
+}
 
 IniFile::IniFile(std::string path, IniEncoding encoding) : path_(std::move(path)), encoding_(encoding) {
     sections_.push_back(Section{});
     if (!FileExists(path_)) return;
-    const std::string bytes = ReadFileBytes(path_);
-    const std::string text = encoding_ == IniEncoding::Windows1252 ? Cp1252ToUtf8(bytes) : bytes;
-    for (const std::string& line : SplitLines(text)) {
+    const DecodedText decoded = DecodeTextFile(ReadFileBytes(path_), encoding_);
+    if (!decoded.fault.empty()) throw IniTextError(UnreadableSettingsText(path_, decoded.fault));
+    for (const std::string& line : SplitLines(decoded.text)) {
         const std::string trimmed = Trim(line);
         if (!trimmed.empty() && trimmed.front() == '[') {
             const size_t close = trimmed.find(']');
@@ -47,6 +57,14 @@ IniFile::IniFile(std::string path, IniEncoding encoding) : path_(std::move(path)
         }
         sections_.back().entries.push_back(std::move(entry));
     }
+    // Text without a single section is no settings file: read as one it would
+    // say nothing, and the program would go on with its built-in values.
+    if (sections_.size() > 1) return;
+    const std::vector<Entry>& lines = sections_.front().entries;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!IsBlankLine(lines[i].raw) && !IsComment(lines[i].raw))
+            throw IniTextError(UnreadableSettingsText(
+                path_, "nessuna sezione \"[...]\" (la riga " + std::to_string(i + 1) + " non è un commento)"));
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
@@ -80,6 +98,14 @@ bool IniFile::ValueExists(std::string_view section, std::string_view key) const 
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    // On a refusal the file and the values in memory both stay as they were.
+    IniFile changed = *this;
+    changed.SetString(section, key, value);
+    changed.UpdateFile();
+    *this = std::move(changed);
+}
+
+void IniFile::SetString(std::string_view section, std::string_view key, std::string_view value) {
     std::string cleanValue(value);
     for (char& c : cleanValue)
         if (c == '\r' || c == '\n') c = ' ';
@@ -100,7 +126,6 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         if (entry.isValue && SameTextAscii(entry.key, trimmedKey)) {
             entry.raw = entry.key + "=" + cleanValue;
             entry.value = ValueAsRead(cleanValue);
-            UpdateFile();
             return;
         }
     }
@@ -109,14 +134,22 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     while (at > 1 && IsBlankLine(target->entries[at - 1].raw)) --at;
     Entry entry{trimmedKey + "=" + cleanValue, true, trimmedKey, ValueAsRead(cleanValue)};
     target->entries.insert(target->entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
-    UpdateFile();
 }
 
-void IniFile::UpdateFile() const {
+std::string IniFile::FileBytes() const {
     std::string text;
-    for (const Section& section : sections_)
-        for (const Entry& entry : section.entries) text += entry.raw + "\r\n";
-    ReplaceFileAtomically(path_, encoding_ == IniEncoding::Windows1252 ? Utf8ToCp1252(text) : text);
+    for (const Section& section : sections_) {
+        for (const Entry& entry : section.entries) {
+            // A "?" in place of a letter would be a value lost without a word.
+            if (encoding_ == IniEncoding::Windows1252 && !FitsCp1252(entry.raw))
+                throw IniTextError("Impossibile salvare il file \"" + path_ + "\": la riga \"" + EchoedValue(entry.raw) +
+                                   "\" contiene caratteri che la codifica Windows-1252 non ha");
+            text += entry.raw + "\r\n";
+        }
+    }
+    return encoding_ == IniEncoding::Windows1252 ? Utf8ToCp1252(text) : text;
 }
+
+void IniFile::UpdateFile() const { ReplaceFileAtomically(path_, FileBytes()); }
 
 }  // namespace platform

@@ -3,22 +3,41 @@
 // TIniFile reads and writes them: section and key names without regard to
 // case; WriteString rewrites the file at once (atomic replacement) as the
 // platform did.
-// The file is read and written in Windows-1252; values are UTF-8 in memory.
+// Values are UTF-8 in memory. A file saved with a byte-order mark (UTF-8,
+// UTF-16 LE or BE, as Windows editors offer) is read in the encoding the mark
+// names; without one in the file's own encoding. The file is always written
+// in its own encoding, without a mark, lines ending in CR LF: the host's
+// programs read nothing else.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/errors.h"
+#include "platform/text/encoding.h"
+
 namespace platform {
 
-// How the file's bytes are read and written. The host's INI files are
-// Windows-1252; configuration files of this platform (the registry stand-in)
-// are UTF-8.
-enum class IniEncoding { Windows1252, Utf8 };
+// The file's own encoding. The host's INI files are Windows-1252;
+// configuration files of this platform (the registry stand-in) are UTF-8.
+using IniEncoding = TextEncoding;
+
+// A file whose bytes are not text of its encoding, or that holds text but not
+// one section; or a value its encoding cannot carry. The text names the file.
+class IniTextError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// "Impossibile leggere il file delle impostazioni "<path>": <reason>", the
+// text of every settings file that holds nothing a program can read.
+std::string UnreadableSettingsText(const std::string& path, const std::string& reason);
 
 class IniFile {
 public:
-    // Reads the file when it exists; a missing file reads as empty. A file that
-    // exists but cannot be read throws FileError.
+    // Reads the file when it exists; a missing file reads as empty, and so
+    // does one of blank lines and comments only. A file that exists but cannot
+    // be read throws FileError; one that is not text, or whose text stands
+    // outside any section (no "[Section]" line at all), IniTextError.
     explicit IniFile(std::string path, IniEncoding encoding = IniEncoding::Windows1252);
 
     std::string ReadString(std::string_view section, std::string_view key,
@@ -26,12 +45,20 @@ public:
     int ReadInteger(std::string_view section, std::string_view key, int fallback) const;
     // Sets the value (creating the section and the key when missing) and
     // rewrites the file at once. Line breaks in the value become blanks: they
-    // would otherwise split it into lines of their own.
+    // would otherwise split it into lines of their own. Throws as UpdateFile,
+    // leaving the file and the values read as they were.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // WriteString without the rewrite: UpdateFile (or the next WriteString)
+    // writes it.
+    void SetString(std::string_view section, std::string_view key, std::string_view value);
     bool SectionExists(std::string_view section) const;
     bool ValueExists(std::string_view section, std::string_view key) const;
-    // Rewrites the file from memory; throws FileError.
+    // Rewrites the file from memory; throws FileError, or IniTextError when a
+    // line holds a character the file's encoding lacks (the file then stays
+    // as it was).
     void UpdateFile() const;
+    // The bytes UpdateFile writes; throws IniTextError as it does.
+    std::string FileBytes() const;
     const std::string& Path() const { return path_; }
 
 private:

@@ -16,7 +16,9 @@ namespace platform {
 
 // A string value (on Windows REG_SZ, or REG_EXPAND_SZ with its variables
 // expanded), UTF-8. A missing or unreadable key or value, or one of another
-// type, gives nullopt. On Windows the 32-bit view of HKEY_LOCAL_MACHINE is
+// type, gives nullopt. On Linux a stand-in file that opens but is not text of
+// an INI file throws IniTextError naming it (the stand-in's reading follows
+// IniFile: UTF-8, or what its byte-order mark names). On Windows the 32-bit view of HKEY_LOCAL_MACHINE is
 // read first, as the host is a 32-bit program that writes there, then the
 // 64-bit view. `root` is "HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", ... (or
 // HKLM, HKCU, ...), without regard to case.

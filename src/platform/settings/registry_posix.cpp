@@ -27,20 +27,23 @@ std::string RegistryStandInPath() {
 std::optional<std::string> ReadRegistryString(std::string_view root, std::string_view keyPath,
                                               std::string_view valueName) {
     // The stand-in is a configuration file of this platform: UTF-8, like the
-    // folder names it holds. An unreadable file is a missing key, as a
-    // registry without access rights reads to the programs.
+    // folder names it holds. A file that cannot be opened is a missing key, as
+    // a registry without access rights reads to the programs; one that opens
+    // but is not text (IniTextError) says so: read as no keys, it would put
+    // the installation folder at "/" without a word.
+    std::optional<IniFile> file;
     try {
-        const IniFile file(RegistryStandInPath(), IniEncoding::Utf8);
-        std::string section = KeyName(root, keyPath);
-        if (!file.ValueExists(section, valueName)) {
-            // The section name may itself carry a trailing backslash.
-            section += "\\";
-            if (!file.ValueExists(section, valueName)) return std::nullopt;
-        }
-        return file.ReadString(section, valueName, "");
-    } catch (const std::exception&) {
+        file.emplace(RegistryStandInPath(), IniEncoding::Utf8);
+    } catch (const FileError&) {
         return std::nullopt;
     }
+    std::string section = KeyName(root, keyPath);
+    if (!file->ValueExists(section, valueName)) {
+        // The section name may itself carry a trailing backslash.
+        section += "\\";
+        if (!file->ValueExists(section, valueName)) return std::nullopt;
+    }
+    return file->ReadString(section, valueName, "");
 }
 
 }  // namespace platform

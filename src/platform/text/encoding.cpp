@@ -72,6 +72,57 @@ size_t DecodeUtf8At(std::string_view s, size_t pos, char32_t& cp) {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// The line where `text` ends, counted as SplitLines counts them (CR LF, LF or CR).
+size_t LineOfEnd(std::string_view text) {
+    size_t line = 1;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++line;
+    return line;
+}
+
+DecodedText Refused(const std::string& what, std::string_view readSoFar) {
+    return {"", what + " alla riga " + std::to_string(LineOfEnd(readSoFar))};
+}
+
+DecodedText DecodeUtf16(std::string_view bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0) return {"", "testo UTF-16 con un numero dispari di byte"};
+    auto unit = [&](size_t i) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (first << 8 | second) : (second << 8 | first);
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        char32_t cp = unit(i);
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            const char32_t low = cp <= 0xDBFF && i + 2 < bytes.size() ? unit(i + 2) : 0;
+            if (low < 0xDC00 || low > 0xDFFF) return Refused("testo UTF-16 non valido (surrogato senza la sua coppia)", out);
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        if (cp == 0) return Refused("carattere NUL", out);
+        AppendUtf8(out, cp);
+    }
+    return {out, ""};
+}
+
+DecodedText DecodeUtf8(std::string_view bytes) {
+    for (size_t pos = 0; pos < bytes.size();) {
+        char32_t cp = 0;
+        const size_t len = DecodeUtf8At(bytes, pos, cp);
+        if (len == 0) return Refused("testo UTF-8 non valido", bytes.substr(0, pos));
+        if (cp == 0) return Refused("carattere NUL", bytes.substr(0, pos));
+        pos += len;
+    }
+    return {std::string(bytes), ""};
+}
+
+DecodedText DecodeCp1252(std::string_view bytes) {
+    const size_t nul = bytes.find('\0');
+    if (nul != std::string_view::npos) return Refused("carattere NUL", bytes.substr(0, nul));
+    return {Cp1252ToUtf8(bytes), ""};
+}
+
 }  // namespace
 
 std::string Utf8ToCp1252(std::string_view utf8) {
@@ -107,6 +158,28 @@ bool IsValidUtf8(std::string_view bytes) {
         pos += len;
     }
     return true;
+}
+
+bool FitsCp1252(std::string_view utf8) {
+    for (size_t pos = 0; pos < utf8.size();) {
+        char32_t cp = 0;
+        const size_t len = DecodeUtf8At(utf8, pos, cp);
+        if (len == 0 || CodePointToCp1252(cp) < 0) return false;
+        pos += len;
+    }
+    return true;
+}
+
+DecodedText DecodeTextFile(std::string_view bytes, TextEncoding plain) {
+    auto marked = [&](std::string_view mark) {
+        if (bytes.substr(0, mark.size()) != mark) return false;
+        bytes.remove_prefix(mark.size());
+        return true;
+    };
+    if (marked("\xEF\xBB\xBF")) return DecodeUtf8(bytes);
+    if (marked("\xFF\xFE")) return DecodeUtf16(bytes, false);
+    if (marked("\xFE\xFF")) return DecodeUtf16(bytes, true);
+    return plain == TextEncoding::Utf8 ? DecodeUtf8(bytes) : DecodeCp1252(bytes);
 }
 
 std::string DecodeUtf8OrCp1252(std::string_view bytes) {
