@@ -23,7 +23,7 @@ struct BankData {
     platform::Dataset dettaglioReversali;   // csDettaglioReversali: DETTAGLIO_REVERSALE.xml
     platform::Dataset liquidazioni;         // csLiquidazioni: LIQUIDAZIONI.xml (modes "12", "13")
 
-    // The same tables indexed for the lookups of export_utils.h.
+    // The same tables indexed for the lookups of code_lookups.h.
     LookupTables tables;
 
     // The order files, loaded once per run on first use.

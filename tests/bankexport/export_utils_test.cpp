@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "bankexport/export_utils.h"
+#include "bankexport/layouts/record_text.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/code_lookups.h"
 #include "platform/text/format_settings.h"
 #include "platform/text/numtext.h"
 

@@ -15,8 +15,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "bankexport/export_utils.h"
-#include "bankexport/layouts.h"
+#include "bankexport/layouts/record_text.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/code_lookups.h"
+#include "bankexport/layouts/layouts.h"
 #include "platform/text/encoding.h"
 
 namespace bankexport {

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "bankexport/export_utils.h"
-#include "bankexport/layout_unicredit_residue.h"
-#include "bankexport/layouts.h"
+#include "bankexport/layouts/record_text.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/code_lookups.h"
+#include "bankexport/layouts/unicredit_residue.h"
+#include "bankexport/layouts/layouts.h"
 
 namespace bankexport {
 namespace {

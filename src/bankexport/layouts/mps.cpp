@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "bankexport/export_utils.h"
-#include "bankexport/layout_unicredit_residue.h"
-#include "bankexport/layouts.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/code_lookups.h"
+#include "bankexport/layouts/unicredit_residue.h"
+#include "bankexport/layouts/layouts.h"
 #include "platform/text/datetime.h"
 #include "platform/text/encoding.h"
 #include "platform/text/numtext.h"

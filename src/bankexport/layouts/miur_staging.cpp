@@ -1,7 +1,8 @@
-#include "bankexport/layout_miur_staging.h"
+#include "bankexport/layouts/miur_staging.h"
 
-#include "bankexport/export_utils.h"
-#include "bankexport/record_layout.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/code_lookups.h"
+#include "bankexport/layouts/record_layout.h"
 #include "platform/text/encoding.h"
 #include "platform/errors.h"
 #include "platform/text/numtext.h"

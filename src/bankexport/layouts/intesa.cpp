@@ -3,8 +3,9 @@
 // last character tells mandati ("M") from reversali ("R").
 #include <optional>
 
-#include "bankexport/export_utils.h"
-#include "bankexport/layouts.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/code_lookups.h"
+#include "bankexport/layouts/layouts.h"
 
 namespace bankexport {
 namespace {

@@ -4,8 +4,9 @@
 // written but listed in the discard log, which the text editor then shows.
 #include <optional>
 
-#include "bankexport/export_utils.h"
-#include "bankexport/layouts.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/code_lookups.h"
+#include "bankexport/layouts/layouts.h"
 #include "platform/text/datetime.h"
 #include "platform/text/numtext.h"
 #include "platform/files/textfile.h"
