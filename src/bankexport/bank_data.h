@@ -27,8 +27,8 @@ struct BankData {
     LookupTables tables;
 
     // The order files, loaded once per run on first use.
-    HostOrders mandati{"MANDATI.xml", "ID_MANDATO"};
-    HostOrders reversali{"REVERSALI.xml", "ID_REVERSALE"};
+    HostOrders mandati{"MANDATI.xml", OrderKind::Mandato};
+    HostOrders reversali{"REVERSALI.xml", OrderKind::Reversale};
 
     // Staging of the ministry-standard writers (csMandati_MIUR, csReversali_MIUR).
     platform::Dataset stagedMandati;
