@@ -2,7 +2,6 @@
 // "Man" + n + ".txt" and one 400-character record per reversale in
 // "Rev" + n + ".txt", each in the order of the host's file; no header or
 // trailer, so a list without mandati (or reversali) leaves its file empty.
-#include <optional>
 #include <string>
 #include <vector>
 

@@ -1,8 +1,6 @@
 // Intesa layout (mode "2"): for every mandato, then every reversale of the
 // list, a summary record "0" and a detail record "1" of 400 characters; the
 // last character tells mandati ("M") from reversali ("R").
-#include <optional>
-
 #include "bankexport/layouts/field_values.h"
 #include "bankexport/code_lookups.h"
 #include "bankexport/layouts/layouts.h"
@@ -10,8 +8,6 @@
 
 namespace bankexport {
 namespace {
-
-using platform::Field;
 
 // One order of the list, positioned in its dataset.
 struct IntesaOrder {

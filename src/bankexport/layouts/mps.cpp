@@ -3,7 +3,6 @@
 // "02" and an "03" record (mandati first, then reversali, each in the order of
 // the host's file), and the trailer "09" counts the orders and sums their
 // amounts.
-#include <optional>
 #include <string>
 #include <vector>
 

@@ -10,7 +10,6 @@
 // file otherwise. The files are written in full, then every fault found is
 // shown and the writer answers failure, so nothing is delivered until the
 // data are corrected in the host.
-#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>

@@ -3,7 +3,6 @@
 // beneficiary), "2" (reason), "4" (bank coordinates, transfers only), "5"
 // (address, for the payment methods that need one) and "6" (reason detail).
 // Mandati first, then reversali, each in the order of the host's file.
-#include <optional>
 #include <string>
 #include <vector>
 
