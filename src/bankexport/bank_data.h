@@ -23,12 +23,12 @@ struct BankData {
     platform::Dataset dettaglioReversali;   // csDettaglioReversali: DETTAGLIO_REVERSALE.xml
     platform::Dataset liquidazioni;         // csLiquidazioni: LIQUIDAZIONI.xml (modes "12", "13")
 
-    // The same tables indexed for the lookups of export_utils.h.
+    // The same tables indexed for the lookups of code_lookups.h.
     LookupTables tables;
 
     // The order files, loaded once per run on first use.
-    HostOrders mandati{"MANDATI.xml", "ID_MANDATO"};
-    HostOrders reversali{"REVERSALI.xml", "ID_REVERSALE"};
+    HostOrders mandati{"MANDATI.xml", OrderKind::Mandato};
+    HostOrders reversali{"REVERSALI.xml", OrderKind::Reversale};
 
     // Staging of the ministry-standard writers (csMandati_MIUR, csReversali_MIUR).
     platform::Dataset stagedMandati;

@@ -3,48 +3,67 @@
 namespace bankexport {
 namespace {
 
-constexpr FileNaming kSingle = FileNaming::Single;
-constexpr FileNaming kManRev = FileNaming::ManRev;
-constexpr FileNaming kManRevWhenPresent = FileNaming::ManRevWhenPresent;
-constexpr Delivery kZip = Delivery::Zip;
-constexpr Delivery kCopy = Delivery::CopyToFolder;
-constexpr IdentifierKind kSchool = IdentifierKind::SchoolIdentifier;
-constexpr IdentifierKind kInstituteBody = IdentifierKind::InstituteAndBody;
-constexpr IdentifierKind kSenderMedium = IdentifierKind::SenderAndMedium;
+// The second edit's caption as the window designs it.
+constexpr char kBody[] = "Identificativo Ente";
 
-// The archive of mode "11" is spelled differently from its bank name; both are
-// what the banks and the users know.
+// One row per mode; what a row leaves out keeps the default of BankMode
+// (one "ReMa" file delivered in a zip, the school identifier, no extra
+// table). The archive of mode "11" is spelled differently from its bank name;
+// both are what the banks and the users know.
 const std::vector<BankMode> kModes = {
-    //  arg   bank name                                     archive                naming            delivery  identifiers
-    //        BOLLI  MOD_PAGAM  year  CAUSALI  LIQUIDAZ.  non-negative  prepare  write  shapes
-    {"1", "tesmiur.zip", "tesmiur.zip", kSingle, kZip, kSchool,
-     false, false, false, false, false, false, PrepareMiurStandard, WriteMiurStandard, MiurLayoutShapes},
-    {"2", "intesa.zip", "intesa.zip", kSingle, kZip, kInstituteBody,
-     true, false, false, false, false, false, nullptr, WriteIntesa, IntesaLayoutShapes},
-    {"3", "unicredit.zip", "unicredit.zip", kSingle, kZip, kInstituteBody,
-     true, true, true, false, false, false, nullptr, WriteUnicredit, UnicreditLayoutShapes},
-    {"4", "MPS.zip", "MPS.zip", kSingle, kZip, kInstituteBody,
-     true, true, false, false, false, false, nullptr, WriteMps, MpsLayoutShapes},
-    {"5", "BancaRoma.zip", "BancaRoma.zip", kManRev, kZip, kInstituteBody,
-     true, true, false, true, false, false, nullptr, WriteBancaRoma, BancaRomaLayoutShapes},
-    {"6", "SanPaolo", "", kManRevWhenPresent, kCopy, kSchool,
-     true, true, false, false, false, true, nullptr, WriteSanPaolo, SanPaoloLayoutShapes},
-    {"7", "CBI.zip", "CBI.zip", kSingle, kZip, kSenderMedium,
-     false, true, false, false, false, false, nullptr, WriteCbi, CbiLayoutShapes},
-    {"8", "Popolare di Verona", "", kSingle, kCopy, kSchool,
-     false, false, false, false, false, false, PrepareVerona, WriteVerona, MiurLayoutShapes},
-    {"9", "Popolare della Marca", "", kSingle, kCopy, kSchool,
-     false, false, false, false, false, false, PrepareMarca, WriteMarca, MiurLayoutShapes},
-    {"10", "BCCEuganea.zip", "BCCEuganea.zip", kSingle, kZip, kSchool,
-     false, false, false, false, false, false, PrepareBccEuganea, WriteBccEuganea, MiurLayoutShapes},
-    {"11", "BCCTerraOtranto.zip", "BCCTerraOntrato.zip", kSingle, kZip, kSchool,
-     false, false, false, false, false, false, PrepareBccTerraOtranto, WriteBccTerraOtranto, MiurLayoutShapes},
-    {"12", "VENETO BANCA HOLDING SCPA", "", kManRev, kCopy, kInstituteBody,
-     true, false, false, false, true, false, PrepareVenetoBanca, WriteVenetoBanca, VenetoCaricaLayoutShapes},
-    {"13", "CARICA", "", kManRev, kCopy, kInstituteBody,
-     true, true, false, false, true, false, PrepareCarica, WriteCarica, VenetoCaricaLayoutShapes},
-    {"14", "Tracciato MIUR con IBAN e tracciabilita'", "", kSingle, kCopy, kSchool,
-     false, false, false, false, false, false, PrepareMiurIbanTracc, WriteMiurIbanTracc, MiurLayoutShapes},
+    {.argument = "1", .bankName = "tesmiur.zip", .archiveName = "tesmiur.zip",
+     .prepare = PrepareMiurStandard, .write = WriteMiurStandard, .layoutShapes = MiurLayoutShapes},
+    {.argument = "2", .bankName = "intesa.zip", .archiveName = "intesa.zip",
+     .identifiers = IdentifierKind::InstituteAndBody,
+     .identifierShape = {{"Identificativo Istituto", 5}, {kBody, 7}},
+     .loadsStampDuties = true,
+     .write = WriteIntesa, .layoutShapes = IntesaLayoutShapes},
+    {.argument = "3", .bankName = "unicredit.zip", .archiveName = "unicredit.zip",
+     .identifiers = IdentifierKind::InstituteAndBody,
+     .identifierShape = {{"Identificativo Istituto", 3}, {kBody, 3}},
+     .loadsStampDuties = true, .loadsPaymentMethods = true, .loadsYearDates = true,
+     .write = WriteUnicredit, .layoutShapes = UnicreditLayoutShapes},
+    {.argument = "4", .bankName = "MPS.zip", .archiveName = "MPS.zip",
+     .identifiers = IdentifierKind::InstituteAndBody,
+     .identifierShape = {{"Identificativo Filiale", 5}, {kBody, 3}},
+     .loadsStampDuties = true, .loadsPaymentMethods = true,
+     .write = WriteMps, .layoutShapes = MpsLayoutShapes},
+    {.argument = "5", .bankName = "BancaRoma.zip", .archiveName = "BancaRoma.zip", .naming = FileNaming::ManRev,
+     .identifiers = IdentifierKind::InstituteAndBody,
+     .identifierShape = {{"Identificativo Filiale", 5}, {kBody, 6}},
+     .loadsStampDuties = true, .loadsPaymentMethods = true, .loadsReasonCodes = true,
+     .write = WriteBancaRoma, .layoutShapes = BancaRomaLayoutShapes},
+    {.argument = "6", .bankName = "SanPaolo", .naming = FileNaming::ManRevWhenPresent,
+     .delivery = Delivery::CopyToFolder,
+     .identifierShape = {{"Identificativo Ente", 7}, {kBody, 8, false}},
+     .loadsStampDuties = true, .loadsPaymentMethods = true, .onlyNonNegativeOrders = true,
+     .write = WriteSanPaolo, .layoutShapes = SanPaoloLayoutShapes},
+    {.argument = "7", .bankName = "CBI.zip", .archiveName = "CBI.zip",
+     .identifiers = IdentifierKind::SenderAndMedium,
+     .identifierShape = {{"Identificativo Ente", 5}, {"Nome supporto", 20, true, 200}},
+     .identifiersTakeAnyCharacter = true,
+     .loadsPaymentMethods = true, .readsSchoolTaxCode = true,
+     .write = WriteCbi, .layoutShapes = CbiLayoutShapes},
+    {.argument = "8", .bankName = "Popolare di Verona", .delivery = Delivery::CopyToFolder,
+     .prepare = PrepareVerona, .write = WriteVerona, .layoutShapes = MiurLayoutShapes},
+    {.argument = "9", .bankName = "Popolare della Marca", .delivery = Delivery::CopyToFolder,
+     .prepare = PrepareMarca, .write = WriteMarca, .layoutShapes = MiurLayoutShapes},
+    {.argument = "10", .bankName = "BCCEuganea.zip", .archiveName = "BCCEuganea.zip",
+     .prepare = PrepareBccEuganea, .write = WriteBccEuganea, .layoutShapes = MiurLayoutShapes},
+    {.argument = "11", .bankName = "BCCTerraOtranto.zip", .archiveName = "BCCTerraOntrato.zip",
+     .prepare = PrepareBccTerraOtranto, .write = WriteBccTerraOtranto, .layoutShapes = MiurLayoutShapes},
+    {.argument = "12", .bankName = "VENETO BANCA HOLDING SCPA", .naming = FileNaming::ManRev,
+     .delivery = Delivery::CopyToFolder, .identifiers = IdentifierKind::InstituteAndBody,
+     .identifierShape = {{"Identificativo Istituto", 5}, {kBody, 7}},
+     .loadsStampDuties = true, .loadsSettlements = true,
+     .prepare = PrepareVenetoBanca, .write = WriteVenetoBanca, .layoutShapes = VenetoBancaLayoutShapes},
+    {.argument = "13", .bankName = "CARICA", .naming = FileNaming::ManRev,
+     .delivery = Delivery::CopyToFolder, .identifiers = IdentifierKind::InstituteAndBody,
+     .identifierShape = {{"Identificativo Istituto", 5}, {kBody, 7}},
+     .loadsStampDuties = true, .loadsPaymentMethods = true, .loadsSettlements = true,
+     .prepare = PrepareCarica, .write = WriteCarica, .layoutShapes = CaricaLayoutShapes},
+    {.argument = "14", .bankName = "Tracciato MIUR con IBAN e tracciabilita'", .delivery = Delivery::CopyToFolder,
+     .prepare = PrepareMiurIbanTracc, .write = WriteMiurIbanTracc, .layoutShapes = MiurLayoutShapes},
 };
 
 }  // namespace
@@ -59,21 +78,13 @@ const BankMode* FindBankMode(std::string_view argument) {
 }
 
 IdentifierShape ShapeIdentifiers(std::string_view argument) {
-    // The second edit's caption as the window designs it.
-    const std::string body = "Identificativo Ente";
-    if (argument == "2" || argument == "12" || argument == "13") {
-        return {{"Identificativo Istituto", 5, true, 0}, {body, 7, true, 0}};
-    }
-    if (argument == "3") return {{"Identificativo Istituto", 3, true, 0}, {body, 3, true, 0}};
-    if (argument == "4") return {{"Identificativo Filiale", 5, true, 0}, {body, 3, true, 0}};
-    if (argument == "5") return {{"Identificativo Filiale", 5, true, 0}, {body, 6, true, 0}};
-    if (argument == "6") return {{"Identificativo Ente", 7, true, 0}, {body, 8, false, 0}};
-    if (argument == "7") return {{"Identificativo Ente", 5, true, 0}, {"Nome supporto", 20, true, 200}};
-    return {{"Identificativo Scuola", 8, true, 0}, {body, 8, false, 0}};
+    const BankMode* mode = FindBankMode(argument);
+    return mode != nullptr ? mode->identifierShape : kSchoolIdentifierShape;
 }
 
 bool IdentifierKeyAccepted(std::string_view argument, char32_t character) {
-    if (argument == "7") return true;
+    const BankMode* mode = FindBankMode(argument);
+    if (mode != nullptr && mode->identifiersTakeAnyCharacter) return true;
     if (character < U' ') return true;
     return character >= U'0' && character <= U'9';
 }

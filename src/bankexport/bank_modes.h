@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bankexport/layouts.h"
+#include "bankexport/layouts/layouts.h"
 #include "bankexport/order_writer.h"
 
 namespace bankexport {
@@ -28,35 +28,7 @@ enum class IdentifierKind {
     SenderAndMedium,   // CBI sender code and medium name
 };
 
-struct BankMode {
-    std::string_view argument;     // "1" .. "14"
-    std::string_view bankName;     // as the packaging status names it
-    std::string_view archiveName;  // zip modes: the archive in the destination folder
-    FileNaming naming;
-    Delivery delivery;
-    IdentifierKind identifiers;
-
-    // Tables loaded with the general data besides the ones every mode loads.
-    bool loadsStampDuties;     // BOLLI.xml
-    bool loadsPaymentMethods;  // MOD_PAGAM.xml
-    bool loadsYearDates;       // INIZIO_FINE_ANNO_CORR.xml
-    bool loadsReasonCodes;     // CAUSALI.xml
-    bool loadsSettlements;     // LIQUIDAZIONI.xml (after the identifier checks)
-
-    // Orders with a negative competence or residue amount are left out of the lists.
-    bool onlyNonNegativeOrders;
-
-    PrepareFn prepare;  // null when the mode has no preparation step
-    WriteFn write;
-    LayoutShapesFn layoutShapes;
-};
-
-// Every bank mode, "1" to "14".
-const std::vector<BankMode>& BankModes();
-// The mode of an argument (exact comparison); null for the default mode.
-const BankMode* FindBankMode(std::string_view argument);
-
-// How the identifier edits look in a mode (default mode included).
+// How an identifier edit looks in a mode.
 struct EditShape {
     std::string label;
     int maxLength = 8;
@@ -67,10 +39,49 @@ struct IdentifierShape {
     EditShape first;   // laIdentificativo / edIdentificativo
     EditShape second;  // laIdentificativoEnte / edIdentificativoEnte
 };
+
+// The edits of the modes with a school identifier only, and of the default mode.
+inline const IdentifierShape kSchoolIdentifierShape{{"Identificativo Scuola", 8},
+                                                    {"Identificativo Ente", 8, false}};
+
+struct BankMode {
+    std::string_view argument;          // "1" .. "14"
+    std::string_view bankName;          // as the packaging status names it
+    std::string_view archiveName = {};  // zip modes: the archive in the destination folder
+    FileNaming naming = FileNaming::Single;
+    Delivery delivery = Delivery::Zip;
+    IdentifierKind identifiers = IdentifierKind::SchoolIdentifier;
+    IdentifierShape identifierShape = kSchoolIdentifierShape;
+    // The edits take any character; otherwise only digits (and control
+    // characters such as backspace) may be typed.
+    bool identifiersTakeAnyCharacter = false;
+
+    // Tables loaded with the general data besides the ones every mode loads.
+    bool loadsStampDuties = false;     // BOLLI.xml
+    bool loadsPaymentMethods = false;  // MOD_PAGAM.xml
+    bool loadsYearDates = false;       // INIZIO_FINE_ANNO_CORR.xml
+    bool loadsReasonCodes = false;     // CAUSALI.xml
+    bool loadsSettlements = false;     // LIQUIDAZIONI.xml (after the identifier checks)
+    bool readsSchoolTaxCode = false;   // COD_FISC of DATI_ISTITUTO.xml
+
+    // Orders with a negative competence or residue amount are left out of the lists.
+    bool onlyNonNegativeOrders = false;
+
+    PrepareFn prepare = nullptr;  // null when the mode has no preparation step
+    WriteFn write = nullptr;
+    LayoutShapesFn layoutShapes = nullptr;
+};
+
+// Every bank mode, "1" to "14".
+const std::vector<BankMode>& BankModes();
+// The mode of an argument (exact comparison); null for the default mode.
+const BankMode* FindBankMode(std::string_view argument);
+
+// How the identifier edits look in a mode (default mode included).
 IdentifierShape ShapeIdentifiers(std::string_view argument);
 
-// The key filter of both edits: in every mode but "7" only digits and control
-// characters (backspace and the like) may be typed; in mode "7" everything.
+// The key filter of both edits (identifiersTakeAnyCharacter; the default
+// mode takes digits only).
 bool IdentifierKeyAccepted(std::string_view argument, char32_t character);
 
 }  // namespace bankexport

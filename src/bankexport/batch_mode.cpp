@@ -5,7 +5,6 @@
 #include <iostream>
 #include <optional>
 
-#include "bankexport/export_utils.h"
 #include "platform/ui/batch_ui.h"
 #include "platform/text/encoding.h"
 #include "platform/errors.h"

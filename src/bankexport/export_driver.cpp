@@ -5,7 +5,6 @@
 #include <system_error>
 #include <tuple>
 
-#include "bankexport/export_utils.h"
 #include "bankexport/list_plan.h"
 #include "bankexport/movements.h"
 #include "bankexport/packaging.h"
@@ -187,7 +186,7 @@ BankExporter::Check BankExporter::LoadGeneralDataAndCheckIdentifiers(const std::
         platform::Dataset institute = LoadTable("DATI_ISTITUTO.xml");
         run_.schoolCode = FirstRecordText(institute, "COD_MECC");
         run_.schoolName = FirstRecordText(institute, "NOME_SCUOLA");
-        if (modeArgument_ == "7") run_.schoolTaxCode = FirstRecordText(institute, "COD_FISC");
+        if (mode_ != nullptr && mode_->readsSchoolTaxCode) run_.schoolTaxCode = FirstRecordText(institute, "COD_FISC");
     }
 
     LookupTables& tables = data_.tables;

@@ -1,20 +1,27 @@
 #include "bankexport/host_orders.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace bankexport {
 
-HostOrders::HostOrders(std::string fileName, std::string idField)
-    : fileName_(std::move(fileName)), idField_(std::move(idField)) {}
+HostOrders::HostOrders(std::string fileName, OrderKind kind) : fileName_(std::move(fileName)), kind_(kind) {}
 
 platform::Dataset& HostOrders::Data() {
     if (!loaded_) Load();
     return data_;
 }
 
+const OrderColumns& HostOrders::Columns() {
+    Data();
+    return *columns_;
+}
+
 void HostOrders::Load() {
+    columns_.reset();
     data_ = platform::Dataset::LoadFromFile(fileName_);
-    const platform::Field id = data_.FieldByName(idField_);
+    columns_.emplace(data_, kind_);
+    const platform::Field id = columns_->id;
     recordsById_.clear();
     recordsById_.reserve(static_cast<size_t>(data_.RecordCount()));
     for (data_.First(); !data_.Eof(); data_.Next()) {

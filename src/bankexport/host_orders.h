@@ -2,11 +2,15 @@
 // The host's order files, MANDATI.xml and REVERSALI.xml. The host does not
 // change them during a run, so each is loaded once (on first use) and indexed
 // by the text of its id field; every list then finds its orders through the
-// index instead of scanning the whole file again.
+// index instead of scanning the whole file again. The columns the layouts
+// read are bound once, as the file is loaded (order_columns.h).
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "bankexport/order_columns.h"
+#include "bankexport/order_kind.h"
 #include "bankexport/run_values.h"
 #include "platform/datasets/dataset.h"
 
@@ -14,11 +18,13 @@ namespace bankexport {
 
 class HostOrders {
 public:
-    HostOrders(std::string fileName, std::string idField);
+    HostOrders(std::string fileName, OrderKind kind);
 
     const std::string& FileName() const { return fileName_; }
     // The whole file (loaded from the current folder on first use).
     platform::Dataset& Data();
+    // Its columns (the file loaded on first use).
+    const OrderColumns& Columns();
     bool Loaded() const { return loaded_; }
 
     // Record numbers (1-based, file order) of the records whose id, as text,
@@ -39,9 +45,10 @@ private:
     void Load();
 
     std::string fileName_;
-    std::string idField_;
+    OrderKind kind_;
     bool loaded_ = false;
     platform::Dataset data_;
+    std::optional<OrderColumns> columns_;
     std::unordered_map<std::string, std::vector<int>> recordsById_;
 };
 

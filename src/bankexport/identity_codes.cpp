@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "bankexport/export_utils.h"
+#include "bankexport/layouts/record_text.h"
 #include "platform/text/encoding.h"
 
 namespace bankexport {

@@ -1,6 +1,6 @@
 #include "bankexport/list_plan.h"
 
-#include "bankexport/export_utils.h"
+#include "bankexport/layouts/record_text.h"
 
 namespace bankexport {
 

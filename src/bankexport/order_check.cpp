@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "bankexport/export_utils.h"
+#include "bankexport/layouts/record_text.h"
 #include "bankexport/identity_codes.h"
 #include "platform/text/encoding.h"
 #include "platform/text/numtext.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bankexport/record_layout.h"
+#include "bankexport/layouts/record_layout.h"
 
 namespace bankexport {
 

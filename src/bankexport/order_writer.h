@@ -16,33 +16,12 @@
 #include <vector>
 
 #include "bankexport/bank_data.h"
+#include "bankexport/layouts/record_file.h"
 #include "bankexport/run_values.h"
 #include "platform/text/datetime.h"
-#include "platform/files/textfile.h"
 #include "platform/ui/ui.h"
 
 namespace bankexport {
-
-// One output text file of a list: 8-bit text (Windows-1252), one record per
-// line ended by CR LF, created fresh; records are written in chunks.
-class RecordFile {
-public:
-    // A file that keeps nothing: the order check renders records into it.
-    RecordFile() = default;
-    explicit RecordFile(const std::string& path);
-    void WriteRecord(std::string_view record);
-    void Close();
-    const std::string& Path() const { return path_; }
-    int RecordCount() const { return records_; }
-
-private:
-    void Flush();
-
-    std::string path_;
-    std::optional<platform::TextFileWriter> writer_;
-    std::string buffer_;
-    int records_ = 0;
-};
 
 // The open files of the list; a file the mode does not use (or, in mode "6",
 // a kind of order the list does not hold) is null.

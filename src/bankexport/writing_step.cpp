@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "bankexport/record_layout.h"
+#include "bankexport/layouts/record_layout.h"
 #include "platform/files/textfile.h"
 
 namespace bankexport {

@@ -1,52 +1,18 @@
 // Intesa layout (mode "2"): for every mandato, then every reversale of the
 // list, a summary record "0" and a detail record "1" of 400 characters; the
 // last character tells mandati ("M") from reversali ("R").
-#include <optional>
-
-#include "bankexport/export_utils.h"
-#include "bankexport/layouts.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/code_lookups.h"
+#include "bankexport/layouts/layouts.h"
+#include "bankexport/order_columns.h"
 
 namespace bankexport {
 namespace {
 
-using platform::Field;
-
-// The fields of MANDATI.xml / REVERSALI.xml the layout reads.
-struct IntesaFields {
-    IntesaFields(platform::Dataset& orders, OrderKind kind)
-        : esercizio(orders.FieldByName("ESERCIZIO_FIN")),
-          codMov(orders.FieldByName("COD_MOV")),
-          importo(orders.FieldByName("IMPORTO")),
-          bollo(orders.FieldByName("BOLLO")),
-          importoBollo(orders.FieldByName("IMPORTO_BOLLO")),
-          idAnagrafica(orders.FieldByName("ID_ANAGRAFICA")),
-          codFiscBen(orders.FieldByName("COD_FISC_BEN")),
-          pivaBen(orders.FieldByName("PIVA_BEN")),
-          ragSocBen(orders.FieldByName("RAG_SOC_BEN")),
-          indirizzoBen(orders.FieldByName("INDIRIZZO_BEN")),
-          capBen(orders.FieldByName("CAP_BEN")),
-          comuneBen(orders.FieldByName("COMUNE_BEN")),
-          abiBen(orders.FieldByName("ABI_BEN")),
-          cabBen(orders.FieldByName("CAB_BEN")),
-          numCcBen(orders.FieldByName("NUM_CC_BEN")),
-          cinBen(orders.FieldByName("CIN_BEN")),
-          causale(orders.FieldByName("CAUSALE")),
-          dettaglioCausale(orders.FieldByName("DETTAGLIO_CAUSALE")) {
-        if (kind == OrderKind::Mandato) {
-            modPagam = orders.FieldByName("MOD_PAGAM");
-            dataValuta = orders.FieldByName("DATA_VALUTA");
-        }
-    }
-
-    Field esercizio, codMov, importo, bollo, importoBollo, idAnagrafica, codFiscBen, pivaBen, ragSocBen,
-        indirizzoBen, capBen, comuneBen, abiBen, cabBen, numCcBen, cinBen, causale, dettaglioCausale;
-    std::optional<Field> modPagam, dataValuta;  // mandati only
-};
-
 // One order of the list, positioned in its dataset.
 struct IntesaOrder {
     const ListContext& context;
-    const IntesaFields& f;
+    const OrderColumns& f;
     bool mandato;
 
     std::string DocumentType() const { return mandato ? "M" : "R"; }
@@ -59,7 +25,7 @@ using Fields = std::vector<LayoutField<IntesaOrder>>;
 
 std::string InstituteId(const IntesaOrder& o) { return o.context.run.instituteIdentifier; }
 std::string BodyId(const IntesaOrder& o) { return o.context.run.bodyIdentifier; }
-std::string Year(const IntesaOrder& o) { return o.f.esercizio.AsString(); }
+std::string Year(const IntesaOrder& o) { return o.f.esercizio->AsString(); }
 std::string ListNumber(const IntesaOrder& o) { return o.context.list.numberText(); }
 std::string OrderNumber(const IntesaOrder& o) { return o.f.codMov.AsString(); }
 std::string Amount(const IntesaOrder& o) { return CentsText(o.f.importo.AsFloat()); }
@@ -109,16 +75,16 @@ const Layout kDetail{"Intesa, record 1", 400, Fields{
          return o.mandato ? DateField("ddmmyyyy", *o.f.dataValuta) : "00000000";
      }},
     {99, 3, Pad::Z, [](const IntesaOrder& o) {
-         return LookupStampDuty(o.context.data.tables, o.f.bollo.AsInteger());
+         return LookupStampDuty(o.context.data.tables, o.f.bollo->AsInteger());
      }, "BOLLO"},
-    {102, 9, Pad::Z, [](const IntesaOrder& o) { return CentsText(o.f.importoBollo.AsFloat()); }, "IMPORTO_BOLLO", FieldCheck::AnyAmount},
+    {102, 9, Pad::Z, [](const IntesaOrder& o) { return CentsText(o.f.importoBollo->AsFloat()); }, "IMPORTO_BOLLO", FieldCheck::AnyAmount},
     {111, 3, Pad::None, "000"},
     {114, 9, Pad::None, "000000000"},
     {123, 2, Pad::None, "02"},
     {125, 7, Pad::None, "0000000"},
     {132, 1, Pad::None, " "},
     {133, 16, Pad::S, [](const IntesaOrder& o) {
-         return BeneficiaryTaxCode(o.f.idAnagrafica, o.f.codFiscBen, o.f.pivaBen);
+         return BeneficiaryTaxCode(*o.f.idAnagrafica, *o.f.codFiscBen, *o.f.pivaBen);
      }, "COD_FISC_BEN / PIVA_BEN", FieldCheck::TaxCode},
     {149, 7, Pad::None, "0000000"},
     {156, 1, Pad::None, "0"},
@@ -126,20 +92,22 @@ const Layout kDetail{"Intesa, record 1", 400, Fields{
     {187, 30, Pad::S, [](const IntesaOrder& o) { return o.f.indirizzoBen.AsString(); }, "INDIRIZZO_BEN"},
     {217, 5, Pad::Z, [](const IntesaOrder& o) { return o.f.capBen.AsString(); }, "CAP_BEN", FieldCheck::PostalCode},
     {222, 30, Pad::S, [](const IntesaOrder& o) { return o.f.comuneBen.AsString(); }, "COMUNE_BEN"},
-    {252, 5, Pad::Z, [](const IntesaOrder& o) { return o.f.abiBen.AsString(); }, "ABI_BEN"},
-    {257, 5, Pad::Z, [](const IntesaOrder& o) { return o.f.cabBen.AsString(); }, "CAB_BEN"},
-    {262, 12, Pad::Z, [](const IntesaOrder& o) { return o.f.numCcBen.AsString(); }, "NUM_CC_BEN"},
-    {274, 1, Pad::S, [](const IntesaOrder& o) { return o.f.cinBen.AsString(); }, "CIN_BEN"},
+    {252, 5, Pad::Z, [](const IntesaOrder& o) { return o.f.abiBen->AsString(); }, "ABI_BEN"},
+    {257, 5, Pad::Z, [](const IntesaOrder& o) { return o.f.cabBen->AsString(); }, "CAB_BEN"},
+    {262, 12, Pad::Z, [](const IntesaOrder& o) { return o.f.numCcBen->AsString(); }, "NUM_CC_BEN"},
+    {274, 1, Pad::S, [](const IntesaOrder& o) { return o.f.cinBen->AsString(); }, "CIN_BEN"},
     {275, 3, Pad::None, "000"},
     {278, 90, Pad::S, [](const IntesaOrder& o) {
-         return o.f.causale.AsString() + JoinLines(o.f.dettaglioCausale.AsString());
+         return o.f.causale->AsString() + JoinLines(o.f.dettaglioCausale->AsString());
      }, "CAUSALE + DETTAGLIO_CAUSALE"},
     {368, 32, Pad::S, kBlank},
     {400, 1, Pad::None, DocumentType},
 }};
 
 void WriteOrders(ListContext& context, HostOrders& orders, const IdList& ids, OrderKind kind) {
-    const IntesaFields fields(orders.Data(), kind);
+    const OrderColumns& fields = orders.Columns();
+    Require(fields.esercizio, fields.bollo, fields.importoBollo, fields.idAnagrafica, fields.codFiscBen, fields.pivaBen, fields.abiBen, fields.cabBen, fields.numCcBen, fields.cinBen, fields.causale, fields.dettaglioCausale);
+    if (kind == OrderKind::Mandato) Require(fields.modPagam, fields.dataValuta);
     const IntesaOrder order{context, fields, kind == OrderKind::Mandato};
     orders.ForEachListed(ids, [&](platform::Dataset&) {
         context.files.single->WriteRecord(RenderRecord(kSummary, order));

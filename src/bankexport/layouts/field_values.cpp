@@ -1,4 +1,4 @@
-#include "bankexport/export_utils.h"
+#include "bankexport/layouts/field_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,61 +9,6 @@
 #include "platform/files/textfile.h"
 
 namespace bankexport {
-namespace {
-
-bool IsCharStart(unsigned char byte) { return (byte & 0xC0) != 0x80; }
-
-// Byte offset just past the first `count` characters of a UTF-8 text.
-size_t ByteOffsetOfChar(std::string_view utf8, size_t count) {
-    size_t seen = 0;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        if (IsCharStart(static_cast<unsigned char>(utf8[i]))) {
-            if (seen == count) return i;
-            ++seen;
-        }
-    }
-    return utf8.size();
-}
-
-}  // namespace
-
-size_t CharCount(std::string_view utf8) {
-    size_t count = 0;
-    for (char c : utf8) count += IsCharStart(static_cast<unsigned char>(c)) ? 1 : 0;
-    return count;
-}
-
-bool IsAscii(std::string_view text) {
-    unsigned char any = 0;
-    for (char c : text) any |= static_cast<unsigned char>(c);
-    return (any & 0x80) == 0;
-}
-
-void AppendPadded(std::string& out, std::string_view text, int width, char padChar, PadSide side) {
-    const size_t target = width > 0 ? static_cast<size_t>(width) : 0;
-    size_t length = text.size();
-    size_t keptBytes = std::min(target, text.size());
-    if (!IsAscii(text)) {
-        length = CharCount(text);
-        keptBytes = length > target ? ByteOffsetOfChar(text, target) : text.size();
-    }
-    const size_t padding = length < target ? target - length : 0;
-    if (side == PadSide::Left) out.append(padding, padChar);
-    const size_t start = out.size();
-    out.append(text.data(), keptBytes);
-    for (size_t i = start; i < out.size(); ++i) {
-        if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
-    }
-    if (side == PadSide::Right) out.append(padding, padChar);
-}
-
-std::string PadField(std::string_view text, int width, char padChar, PadSide side) {
-    std::string field;
-    field.reserve(width > 0 ? static_cast<size_t>(width) : 0);
-    AppendPadded(field, text, width, padChar, side);
-    return field;
-}
-
 namespace {
 
 // The platform's 15-digit text of the amount with "." as separator, cut two
@@ -118,32 +63,6 @@ std::string DateField(std::string_view pattern, const platform::Field& field) {
 std::string DateField(std::string_view pattern, std::optional<platform::TDateTime> value) {
     if (!value) return "0";
     return platform::FormatDateTime(pattern, *value);
-}
-
-std::string LookupPaymentMethod(const LookupTables& tables, int64_t paymentMethodId) {
-    return tables.paymentMethods.Text(paymentMethodId);
-}
-
-std::string LookupStampDuty(const LookupTables& tables, int64_t stampId) {
-    return tables.stampDuties.Text(stampId);
-}
-
-std::string LookupReasonCode(const LookupTables& tables, int64_t reasonId) {
-    return tables.reasonCodes.Text(reasonId);
-}
-
-int OriginYear(const LookupTables& tables, int64_t movementId, int64_t orderType) {
-    const CodeTable& table = (orderType == 2 || orderType == 4) ? tables.originYears : tables.originYearsAnn;
-    const std::string year = table.Text(movementId);
-    return year.empty() ? 0 : platform::StrToInt(year);
-}
-
-std::pair<std::string, std::string> ClassificationCodes(const LookupTables& tables, OrderKind kind,
-                                                        int64_t movementId) {
-    const CodeTable& table = kind == OrderKind::Mandato ? tables.mandatoDetails : tables.reversaleDetails;
-    const std::vector<std::string>* codes = table.Find(movementId);
-    if (codes == nullptr || codes->size() < 2) return {};
-    return {(*codes)[0], (*codes)[1]};
 }
 
 std::string JoinLines(std::string_view text) {

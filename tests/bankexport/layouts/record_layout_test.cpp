@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bankexport/bank_modes.h"
-#include "bankexport/record_layout.h"
+#include "bankexport/layouts/record_layout.h"
 #include "platform/errors.h"
 
 namespace bankexport {

@@ -10,13 +10,15 @@
 // file otherwise. The files are written in full, then every fault found is
 // shown and the writer answers failure, so nothing is delivered until the
 // data are corrected in the host.
-#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
-#include "bankexport/export_utils.h"
-#include "bankexport/layouts.h"
+#include "bankexport/layouts/record_text.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/code_lookups.h"
+#include "bankexport/layouts/layouts.h"
+#include "bankexport/order_columns.h"
 #include "platform/text/encoding.h"
 
 namespace bankexport {
@@ -40,43 +42,6 @@ const char* const kMissingAddressWarning =
     "Attenzione!\r\nEsistono dei movimenti che richiedono obbligatoriamente il Comune e il CAP del beneficiario. "
     "Inserire tali dati nel programma Contabilità e rieseguire l'esportazione dati";
 
-// The fields of MANDATI.xml / REVERSALI.xml the layout reads.
-struct SanPaoloFields {
-    SanPaoloFields(platform::Dataset& orders, OrderKind kind)
-        : esercizio(orders.FieldByName("ESERCIZIO_FIN")),
-          codMov(orders.FieldByName("COD_MOV")),
-          dataEmissione(orders.FieldByName("DATA_EMISSIONE")),
-          dataValuta(orders.FieldByName("DATA_VALUTA")),
-          dataScadenza(orders.FieldByName("DATA_SCADENZA")),
-          importo(orders.FieldByName("IMPORTO")),
-          bollo(orders.FieldByName("BOLLO")),
-          causale(orders.FieldByName("CAUSALE")),
-          dettaglioCausale(orders.FieldByName("DETTAGLIO_CAUSALE")),
-          idAnagrafica(orders.FieldByName("ID_ANAGRAFICA")),
-          codFiscBen(orders.FieldByName("COD_FISC_BEN")),
-          pivaBen(orders.FieldByName("PIVA_BEN")),
-          ragSocBen(orders.FieldByName("RAG_SOC_BEN")),
-          indirizzoBen(orders.FieldByName("INDIRIZZO_BEN")),
-          capBen(orders.FieldByName("CAP_BEN")),
-          comuneBen(orders.FieldByName("COMUNE_BEN")),
-          quietanzanteBen(orders.FieldByName("QUIETANZANTE_BEN")),
-          abiBen(orders.FieldByName("ABI_BEN")),
-          cabBen(orders.FieldByName("CAB_BEN")),
-          numCcBen(orders.FieldByName("NUM_CC_BEN")),
-          cinBen(orders.FieldByName("CIN_BEN")) {
-        if (kind == OrderKind::Mandato) {
-            modPagam = orders.FieldByName("MOD_PAGAM");
-            ibanBen = orders.FieldByName("IBAN_BEN");
-            inpdap = orders.FieldByName("INPDAP");
-        }
-    }
-
-    Field esercizio, codMov, dataEmissione, dataValuta, dataScadenza, importo, bollo, causale, dettaglioCausale,
-        idAnagrafica, codFiscBen, pivaBen, ragSocBen, indirizzoBen, capBen, comuneBen, quietanzanteBen, abiBen,
-        cabBen, numCcBen, cinBen;
-    std::optional<Field> modPagam, ibanBen, inpdap;  // mandati only
-};
-
 // What both files of the list carry in every record.
 struct SanPaoloSender {
     std::string abi;               // the treasurer bank of the school
@@ -94,7 +59,7 @@ enum class BankBlockKind { Bank, Postal, None, Reversale };
 // One order of the list, positioned in its dataset.
 struct SanPaoloOrder {
     const SanPaoloSender& sender;
-    const SanPaoloFields& f;
+    const OrderColumns& f;
     bool mandato = true;
     std::string paymentCode;
     BankBlockKind block = BankBlockKind::None;
@@ -134,7 +99,7 @@ OrderFields Key(const char* recordKind, const char* subNumber, OrderFields rest)
         {2, 5, Pad::Z, [](const SanPaoloOrder& o) { return o.sender.abi; }},
         {7, 7, Pad::Z, [](const SanPaoloOrder& o) { return o.sender.schoolIdentifier; }},
         {14, 18, Pad::Z, kBlank},
-        {32, 4, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.esercizio); }},
+        {32, 4, Pad::Z, [](const SanPaoloOrder& o) { return Text(*o.f.esercizio); }},
         {36, 3, Pad::None, [](const SanPaoloOrder& o) { return o.OrderKindTag(); }},
         {39, 10, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.codMov); }},
         {49, 7, Pad::None, subNumber},
@@ -149,7 +114,7 @@ OrderFields Key(const char* recordKind, const char* subNumber, OrderFields rest)
 std::string Amount(const SanPaoloOrder& o) { return CentsText(o.f.importo.AsFloat()); }
 
 const OrderLayout kOrder{"SanPaolo, record 000", 800, Key("000", "0000000", {
-    {69, 8, Pad::Z, [](const SanPaoloOrder& o) { return DateField("ddmmyyyy", o.f.dataEmissione); }},
+    {69, 8, Pad::Z, [](const SanPaoloOrder& o) { return DateField("ddmmyyyy", *o.f.dataEmissione); }},
     {77, 15, Pad::Z, kBlank},
     {92, 120, Pad::S, kBlank},
     {212, 15, Pad::Z, Amount, "IMPORTO", FieldCheck::Amount},
@@ -163,15 +128,15 @@ const OrderLayout kOrder{"SanPaolo, record 000", 800, Key("000", "0000000", {
 
 // The beneficiary's bank coordinates at 242-264 of record 001, by kind of payment.
 const OrderLayout kBankBlock{"SanPaolo, bank coordinates of a transfer", 23, {
-    {1, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.abiBen); }, "ABI_BEN"},
-    {6, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.cabBen); }, "CAB_BEN"},
-    {11, 12, Pad::SL, [](const SanPaoloOrder& o) { return Text(o.f.numCcBen); }, "NUM_CC_BEN"},
-    {23, 1, Pad::SL, [](const SanPaoloOrder& o) { return Text(o.f.cinBen); }, "CIN_BEN"},
+    {1, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(*o.f.abiBen); }, "ABI_BEN"},
+    {6, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(*o.f.cabBen); }, "CAB_BEN"},
+    {11, 12, Pad::SL, [](const SanPaoloOrder& o) { return Text(*o.f.numCcBen); }, "NUM_CC_BEN"},
+    {23, 1, Pad::SL, [](const SanPaoloOrder& o) { return Text(*o.f.cinBen); }, "CIN_BEN"},
 }};
 const OrderLayout kPostalBlock{"SanPaolo, postal account", 23, {
     {1, 5, Pad::None, "00000"},
     {6, 5, Pad::None, "00000"},
-    {11, 12, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.numCcBen); }, "NUM_CC_BEN"},
+    {11, 12, Pad::S, [](const SanPaoloOrder& o) { return Text(*o.f.numCcBen); }, "NUM_CC_BEN"},
     {23, 1, Pad::None, " "},
 }};
 const OrderLayout kNoBlock{"SanPaolo, no bank coordinates", 23, {
@@ -180,10 +145,10 @@ const OrderLayout kNoBlock{"SanPaolo, no bank coordinates", 23, {
     {11, 13, Pad::S, kBlank},
 }};
 const OrderLayout kReversaleBlock{"SanPaolo, bank coordinates of a payer", 23, {
-    {1, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.abiBen); }, "ABI_BEN"},
-    {6, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(o.f.cabBen); }, "CAB_BEN"},
-    {11, 12, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.numCcBen); }, "NUM_CC_BEN"},
-    {23, 1, Pad::SL, [](const SanPaoloOrder& o) { return Text(o.f.cinBen); }, "CIN_BEN"},
+    {1, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(*o.f.abiBen); }, "ABI_BEN"},
+    {6, 5, Pad::Z, [](const SanPaoloOrder& o) { return Text(*o.f.cabBen); }, "CAB_BEN"},
+    {11, 12, Pad::S, [](const SanPaoloOrder& o) { return Text(*o.f.numCcBen); }, "NUM_CC_BEN"},
+    {23, 1, Pad::SL, [](const SanPaoloOrder& o) { return Text(*o.f.cinBen); }, "CIN_BEN"},
 }};
 
 std::string BankBlock(const SanPaoloOrder& o) {
@@ -210,7 +175,7 @@ const OrderLayout kBeneficiary{"SanPaolo, record 001", 800, Key("001", "0000001"
     {265, 99, Pad::S, kBlank},
     {364, 5, Pad::Z, kBlank},
     {369, 62, Pad::S, kBlank},
-    {431, 30, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.quietanzanteBen); }, "QUIETANZANTE_BEN"},
+    {431, 30, Pad::S, [](const SanPaoloOrder& o) { return Text(*o.f.quietanzanteBen); }, "QUIETANZANTE_BEN"},
     {461, 30, Pad::S, kBlank},
     {491, 5, Pad::Z, kBlank},
     {496, 48, Pad::S, kBlank},
@@ -225,25 +190,25 @@ const OrderLayout kAmountAndReason{"SanPaolo, record 002", 800, Key("002", "0000
     {207, 10, Pad::Z, kBlank},
     {217, 1, Pad::None, "N"},
     {218, 3, Pad::Z, kBlank},
-    {221, 90, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.causale); }, "CAUSALE"},
+    {221, 90, Pad::S, [](const SanPaoloOrder& o) { return Text(*o.f.causale); }, "CAUSALE"},
     {311, 3, Pad::Z, [](const SanPaoloOrder& o) { return o.stampCode; }},
     {314, 9, Pad::Z, kBlank},
     {323, 60, Pad::S, kBlank},
     {383, 12, Pad::Z, kBlank},
     {395, 3, Pad::Z, [](const SanPaoloOrder& o) { return o.paymentCode; }},
     {398, 8, Pad::Z, kBlank},
-    {406, 8, Pad::Z, [](const SanPaoloOrder& o) { return DateField("ddmmyyyy", o.f.dataValuta); }},
+    {406, 8, Pad::Z, [](const SanPaoloOrder& o) { return DateField("ddmmyyyy", *o.f.dataValuta); }},
     {414, 19, Pad::Z, kBlank},
     {433, 50, Pad::S, kBlank},
     {483, 17, Pad::Z, kBlank},
     {500, 1, Pad::None, " "},
-    {501, 8, Pad::Z, [](const SanPaoloOrder& o) { return DateField("ddmmyyyy", o.f.dataScadenza); }},
+    {501, 8, Pad::Z, [](const SanPaoloOrder& o) { return DateField("ddmmyyyy", *o.f.dataScadenza); }},
     {509, 292, Pad::S, kBlank},
 })};
 
 const OrderLayout kReasonDetail{"SanPaolo, record 005 C", 867, Key("005", "0000001", {
     {69, 1, Pad::None, "C"},
-    {70, 420, Pad::S, [](const SanPaoloOrder& o) { return Text(o.f.dettaglioCausale); }, "DETTAGLIO_CAUSALE"},
+    {70, 420, Pad::S, [](const SanPaoloOrder& o) { return Text(*o.f.dettaglioCausale); }, "DETTAGLIO_CAUSALE"},
     {490, 378, Pad::S, kBlank},
 })};
 
@@ -252,7 +217,7 @@ const OrderLayout kIban{"SanPaolo, record 005 I", 800, Key("005", "0000001", {
     {70, 34, Pad::S, [](const SanPaoloOrder& o) { return Text(*o.f.ibanBen); }, "IBAN_BEN", FieldCheck::Iban},
     {104, 309, Pad::S, kBlank},
     {413, 10, Pad::SL, [](const SanPaoloOrder& o) -> std::string {
-         const bool treasury = o.paymentCode == kPublicTreasuryTransferCode && Text(o.f.abiBen) == kPublicTreasuryAbi;
+         const bool treasury = o.paymentCode == kPublicTreasuryTransferCode && Text(*o.f.abiBen) == kPublicTreasuryAbi;
          return treasury ? Text(*o.f.inpdap) : std::string();
      }},
     {423, 378, Pad::S, kBlank},
@@ -266,11 +231,11 @@ struct PostalFaults {
 
 // The payment code and bank block of a mandato, checking what postal payments need.
 void ClassifyPayment(SanPaoloOrder& order, const LookupTables& tables, PostalFaults& faults) {
-    const SanPaoloFields& f = order.f;
+    const OrderColumns& f = order.f;
     order.paymentCode = LookupPaymentMethod(tables, f.modPagam->AsInteger());
     if (kBankTransferCodes.count(order.paymentCode) != 0) {
         order.block = BankBlockKind::Bank;
-        if (Text(f.abiBen) != kPublicTreasuryAbi) {
+        if (Text(*f.abiBen) != kPublicTreasuryAbi) {
             order.paymentCode = kTransferCode;
         } else {
             order.paymentCode = f.inpdap->IsNull() ? kTransferCode : kPublicTreasuryTransferCode;
@@ -284,7 +249,7 @@ void ClassifyPayment(SanPaoloOrder& order, const LookupTables& tables, PostalFau
     order.block = BankBlockKind::Postal;
     if (order.paymentCode == kPostalSlipCode) {
         // Payment slips take postal accounts of at most 8 digits.
-        const std::string account = PadField(Text(f.numCcBen), 12, ' ', PadSide::Right);
+        const std::string account = PadField(Text(*f.numCcBen), 12, ' ', PadSide::Right);
         const std::string first8 = PadField(account, 8, ' ', PadSide::Right);
         if (!platform::Trim(account.substr(first8.size())).empty()) {
             faults.wrongAccount += "\r\nMandato num.: " + Text(f.codMov) +
@@ -301,7 +266,7 @@ void WriteGroup(RecordFile& file, const SanPaoloOrder& order) {
     file.WriteRecord(RenderRecord(kOrder, order));
     file.WriteRecord(RenderRecord(kBeneficiary, order));
     file.WriteRecord(RenderRecord(kAmountAndReason, order));
-    if (!Text(order.f.dettaglioCausale).empty()) file.WriteRecord(RenderRecord(kReasonDetail, order));
+    if (!Text(*order.f.dettaglioCausale).empty()) file.WriteRecord(RenderRecord(kReasonDetail, order));
     if (order.mandato && (order.paymentCode == kTransferCode || order.paymentCode == kPublicTreasuryTransferCode)) {
         file.WriteRecord(RenderRecord(kIban, order));
     }
@@ -310,7 +275,7 @@ void WriteGroup(RecordFile& file, const SanPaoloOrder& order) {
 // The sender bank: ABI_IST of the first mandato of the host's file, "1" when empty.
 std::string SenderAbi(HostOrders& mandati) {
     platform::Dataset& data = mandati.Data();
-    const Field abiIst = data.FieldByName("ABI_IST");
+    const Field& abiIst = *mandati.Columns().abiIst;
     if (data.IsEmpty()) return "1";
     data.First();
     const std::string abi = platform::Trim(Text(abiIst));
@@ -325,12 +290,14 @@ void WriteOrders(ListContext& context, const SanPaoloSender& sender, OrderKind k
     if (ids.Empty() || file == nullptr) return;
 
     file->WriteRecord(RenderRecord(kHeader, SanPaoloHeader{sender, mandato ? "MAN" : "REV", ids.Count()}));
-    const SanPaoloFields fields(orders.Data(), kind);
+    const OrderColumns& fields = orders.Columns();
+    Require(fields.esercizio, fields.dataEmissione, fields.dataValuta, fields.dataScadenza, fields.bollo, fields.causale, fields.dettaglioCausale, fields.idAnagrafica, fields.codFiscBen, fields.pivaBen, fields.quietanzanteBen, fields.abiBen, fields.cabBen, fields.numCcBen, fields.cinBen);
+    if (kind == OrderKind::Mandato) Require(fields.modPagam, fields.ibanBen, fields.inpdap);
     const LookupTables& tables = context.data.tables;
     orders.ForEachListed(ids, [&](platform::Dataset&) {
         SanPaoloOrder order{sender, fields, mandato, {}, BankBlockKind::Reversale, {}, {}};
-        order.taxCode = BeneficiaryTaxCode(fields.idAnagrafica, fields.codFiscBen, fields.pivaBen);
-        order.stampCode = LookupStampDuty(tables, fields.bollo.AsInteger());
+        order.taxCode = BeneficiaryTaxCode(*fields.idAnagrafica, *fields.codFiscBen, *fields.pivaBen);
+        order.stampCode = LookupStampDuty(tables, fields.bollo->AsInteger());
         if (mandato) {
             ClassifyPayment(order, tables, faults);
         } else {

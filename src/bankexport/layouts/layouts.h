@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "bankexport/order_writer.h"
-#include "bankexport/record_layout.h"
+#include "bankexport/layouts/record_layout.h"
 
 namespace bankexport {
 
 using LayoutShapesFn = std::vector<LayoutShape> (*)();
 
-// Ministry standard treasury layout, 800-character records (layout_miur*.cpp).
+// Ministry standard treasury layout, 800-character records (miur.cpp and one file per bank).
 void PrepareMiurStandard(ListContext& context);       // mode "1"
 WriteOutcome WriteMiurStandard(ListContext& context);
 void PrepareVerona(ListContext& context);             // mode "8"
@@ -26,34 +26,35 @@ void PrepareMiurIbanTracc(ListContext& context);      // mode "14"
 WriteOutcome WriteMiurIbanTracc(ListContext& context);
 std::vector<LayoutShape> MiurLayoutShapes();
 
-// Veneto Banca and CARICA, 400-character records (layout_veneto_carica*.cpp).
+// Veneto Banca and CARICA, 400-character records (veneto_carica.cpp, veneto_banca.cpp, carica.cpp).
 void PrepareVenetoBanca(ListContext& context);        // mode "12"
 WriteOutcome WriteVenetoBanca(ListContext& context);
+std::vector<LayoutShape> VenetoBancaLayoutShapes();
 void PrepareCarica(ListContext& context);             // mode "13"
 WriteOutcome WriteCarica(ListContext& context);
-std::vector<LayoutShape> VenetoCaricaLayoutShapes();
+std::vector<LayoutShape> CaricaLayoutShapes();
 
-// Intesa, 400-character records (layout_intesa.cpp).
+// Intesa, 400-character records (intesa.cpp).
 WriteOutcome WriteIntesa(ListContext& context);       // mode "2"
 std::vector<LayoutShape> IntesaLayoutShapes();
 
-// Unicredit, 100-character records (layout_unicredit*.cpp).
+// Unicredit, 100-character records (unicredit.cpp).
 WriteOutcome WriteUnicredit(ListContext& context);    // mode "3"
 std::vector<LayoutShape> UnicreditLayoutShapes();
 
-// MPS, 600-character records (layout_mps*.cpp).
+// MPS, 600-character records (mps.cpp).
 WriteOutcome WriteMps(ListContext& context);          // mode "4"
 std::vector<LayoutShape> MpsLayoutShapes();
 
-// BancaRoma, 500/400-character records (layout_bancaroma*.cpp).
+// BancaRoma, 500/400-character records (bancaroma.cpp).
 WriteOutcome WriteBancaRoma(ListContext& context);    // mode "5"
 std::vector<LayoutShape> BancaRomaLayoutShapes();
 
-// SanPaolo, 800/867-character records (layout_sanpaolo*.cpp).
+// SanPaolo, 800/867-character records (sanpaolo.cpp).
 WriteOutcome WriteSanPaolo(ListContext& context);     // mode "6"
 std::vector<LayoutShape> SanPaoloLayoutShapes();
 
-// CBI credit-transfer flow, 120-character records, discard log (layout_cbi.cpp).
+// CBI credit-transfer flow, 120-character records, discard log (cbi.cpp).
 WriteOutcome WriteCbi(ListContext& context);          // mode "7"
 std::vector<LayoutShape> CbiLayoutShapes();
 

@@ -4,8 +4,10 @@
 // written but listed in the discard log, which the text editor then shows.
 #include <optional>
 
-#include "bankexport/export_utils.h"
-#include "bankexport/layouts.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/code_lookups.h"
+#include "bankexport/layouts/layouts.h"
+#include "bankexport/order_columns.h"
 #include "platform/text/datetime.h"
 #include "platform/text/numtext.h"
 #include "platform/files/textfile.h"
@@ -20,38 +22,6 @@ const char* const kCashCode = "6";
 // Cash mandati at this treasurer get the bank's own counter as address.
 const char* const kCashCounterAbi = "08904";
 
-// The fields of MANDATI.xml the layout reads.
-struct CbiFields {
-    explicit CbiFields(platform::Dataset& mandati)
-        : abiIst(mandati.FieldByName("ABI_IST")),
-          cabIst(mandati.FieldByName("CAB_IST")),
-          numCcIst(mandati.FieldByName("NUM_CC_IST")),
-          codMov(mandati.FieldByName("COD_MOV")),
-          dataEmissione(mandati.FieldByName("DATA_EMISSIONE")),
-          dataValuta(mandati.FieldByName("DATA_VALUTA")),
-          importo(mandati.FieldByName("IMPORTO")),
-          modPagam(mandati.FieldByName("MOD_PAGAM")),
-          idAnagrafica(mandati.FieldByName("ID_ANAGRAFICA")),
-          codFiscBen(mandati.FieldByName("COD_FISC_BEN")),
-          pivaBen(mandati.FieldByName("PIVA_BEN")),
-          ragSocBen(mandati.FieldByName("RAG_SOC_BEN")),
-          indirizzoBen(mandati.FieldByName("INDIRIZZO_BEN")),
-          capBen(mandati.FieldByName("CAP_BEN")),
-          comuneBen(mandati.FieldByName("COMUNE_BEN")),
-          abiBen(mandati.FieldByName("ABI_BEN")),
-          cabBen(mandati.FieldByName("CAB_BEN")),
-          numCcBen(mandati.FieldByName("NUM_CC_BEN")),
-          cinBen(mandati.FieldByName("CIN_BEN")),
-          cinIntBen(mandati.FieldByName("CIN_INT_BEN")),
-          sprStatoBen(mandati.FieldByName("SPR_STATO_BEN")),
-          causale(mandati.FieldByName("CAUSALE")),
-          dettaglioCausale(mandati.FieldByName("DETTAGLIO_CAUSALE")) {}
-
-    Field abiIst, cabIst, numCcIst, codMov, dataEmissione, dataValuta, importo, modPagam, idAnagrafica,
-        codFiscBen, pivaBen, ragSocBen, indirizzoBen, capBen, comuneBen, abiBen, cabBen, numCcBen, cinBen,
-        cinIntBen, sprStatoBen, causale, dettaglioCausale;
-};
-
 // Header and trailer of the flow.
 struct CbiFlow {
     const RunValues& run;
@@ -64,12 +34,12 @@ struct CbiFlow {
 // One disposition (one mandato).
 struct CbiDisposition {
     const RunValues& run;
-    const CbiFields& f;
+    const OrderColumns& f;
     int number = 0;
     std::string paymentCode;
 
     bool Cash() const { return paymentCode == kCashCode; }
-    bool CashCounter() const { return Cash() && f.abiIst.AsString() == kCashCounterAbi; }
+    bool CashCounter() const { return Cash() && f.abiIst->AsString() == kCashCounterAbi; }
 };
 
 RecordSubject SubjectOf(const CbiFlow&) { return {}; }
@@ -82,7 +52,7 @@ using DispositionFields = std::vector<LayoutField<CbiDisposition>>;
 
 std::string Number(const CbiDisposition& d) { return std::to_string(d.number); }
 std::string TaxCode(const CbiDisposition& d) {
-    return BeneficiaryTaxCode(d.f.idAnagrafica, d.f.codFiscBen, d.f.pivaBen);
+    return BeneficiaryTaxCode(*d.f.idAnagrafica, *d.f.codFiscBen, *d.f.pivaBen);
 }
 
 const FlowLayout kHeader{"CBI, record PC", 120, FlowFields{
@@ -100,18 +70,18 @@ const DispositionLayout kDisposition{"CBI, record 10", 120, DispositionFields{
     {1, 3, Pad::None, " 10"},
     {4, 7, Pad::Z, Number},
     {11, 6, Pad::S, kBlank},
-    {17, 6, Pad::Z, [](const CbiDisposition& d) { return DateField("ddmmyy", d.f.dataEmissione); }},
-    {23, 6, Pad::Z, [](const CbiDisposition& d) { return DateField("ddmmyy", d.f.dataValuta); }},
+    {17, 6, Pad::Z, [](const CbiDisposition& d) { return DateField("ddmmyy", *d.f.dataEmissione); }},
+    {23, 6, Pad::Z, [](const CbiDisposition& d) { return DateField("ddmmyy", *d.f.dataValuta); }},
     {29, 5, Pad::None, "48000"},
     {34, 13, Pad::Z, [](const CbiDisposition& d) { return CentsText(d.f.importo.AsFloat()); }, "IMPORTO", FieldCheck::Amount},
     {47, 1, Pad::None, "+"},
-    {48, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.abiIst.AsString(); }, "ABI_IST"},
-    {53, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.cabIst.AsString(); }, "CAB_IST"},
-    {58, 12, Pad::Z, [](const CbiDisposition& d) { return d.f.numCcIst.AsString(); }, "NUM_CC_IST"},
-    {70, 5, Pad::Z, [](const CbiDisposition& d) { return (d.Cash() ? d.f.abiIst : d.f.abiBen).AsString(); }, "ABI_BEN"},
-    {75, 5, Pad::Z, [](const CbiDisposition& d) { return (d.Cash() ? d.f.cabIst : d.f.cabBen).AsString(); }, "CAB_BEN"},
+    {48, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.abiIst->AsString(); }, "ABI_IST"},
+    {53, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.cabIst->AsString(); }, "CAB_IST"},
+    {58, 12, Pad::Z, [](const CbiDisposition& d) { return d.f.numCcIst->AsString(); }, "NUM_CC_IST"},
+    {70, 5, Pad::Z, [](const CbiDisposition& d) { return (d.Cash() ? *d.f.abiIst : *d.f.abiBen).AsString(); }, "ABI_BEN"},
+    {75, 5, Pad::Z, [](const CbiDisposition& d) { return (d.Cash() ? *d.f.cabIst : *d.f.cabBen).AsString(); }, "CAB_BEN"},
     {80, 12, Pad::Z, [](const CbiDisposition& d) {
-         return d.Cash() ? std::string("999999999999") : d.f.numCcBen.AsString();
+         return d.Cash() ? std::string("999999999999") : d.f.numCcBen->AsString();
      }, "NUM_CC_BEN"},
     {92, 5, Pad::SL, [](const CbiDisposition& d) { return d.run.schoolIdentifier; }},
     {97, 1, Pad::None, "3"},
@@ -126,12 +96,12 @@ const DispositionLayout kDisposition{"CBI, record 10", 120, DispositionFields{
 const DispositionLayout kBankCoordinates{"CBI, record 17", 120, DispositionFields{
     {1, 3, Pad::None, " 17"},
     {4, 7, Pad::Z, Number},
-    {11, 2, Pad::SL, [](const CbiDisposition& d) { return d.f.sprStatoBen.AsString(); }, "SPR_STATO_BEN"},
-    {13, 2, Pad::Z, [](const CbiDisposition& d) { return d.f.cinIntBen.AsString(); }, "CIN_INT_BEN"},
-    {15, 1, Pad::SL, [](const CbiDisposition& d) { return d.f.cinBen.AsString(); }, "CIN_BEN"},
-    {16, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.abiBen.AsString(); }, "ABI_BEN"},
-    {21, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.cabBen.AsString(); }, "CAB_BEN"},
-    {26, 12, Pad::Z, [](const CbiDisposition& d) { return d.f.numCcBen.AsString(); }, "NUM_CC_BEN"},
+    {11, 2, Pad::SL, [](const CbiDisposition& d) { return d.f.sprStatoBen->AsString(); }, "SPR_STATO_BEN"},
+    {13, 2, Pad::Z, [](const CbiDisposition& d) { return d.f.cinIntBen->AsString(); }, "CIN_INT_BEN"},
+    {15, 1, Pad::SL, [](const CbiDisposition& d) { return d.f.cinBen->AsString(); }, "CIN_BEN"},
+    {16, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.abiBen->AsString(); }, "ABI_BEN"},
+    {21, 5, Pad::Z, [](const CbiDisposition& d) { return d.f.cabBen->AsString(); }, "CAB_BEN"},
+    {26, 12, Pad::Z, [](const CbiDisposition& d) { return d.f.numCcBen->AsString(); }, "NUM_CC_BEN"},
     {38, 83, Pad::S, kBlank},
 }};
 
@@ -171,8 +141,8 @@ const DispositionLayout kReason{"CBI, record 50", 120, DispositionFields{
     {1, 3, Pad::None, " 50"},
     {4, 7, Pad::Z, Number},
     {11, 90, Pad::S, [](const CbiDisposition& d) {
-         return "codice: " + d.f.codMov.AsString() + " " + d.f.causale.AsString() + " " +
-                d.f.dettaglioCausale.AsString();
+         return "codice: " + d.f.codMov.AsString() + " " + d.f.causale->AsString() + " " +
+                d.f.dettaglioCausale->AsString();
      }, "codice + CAUSALE + DETTAGLIO_CAUSALE"},
     {101, 20, Pad::S, kBlank},
 }};
@@ -181,7 +151,7 @@ const DispositionLayout kClosing{"CBI, record 70", 120, DispositionFields{
     {1, 3, Pad::None, " 70"},
     {4, 7, Pad::Z, Number},
     {11, 100, Pad::S, kBlank},
-    {111, 1, Pad::SL, [](const CbiDisposition& d) { return d.f.cinBen.AsString(); }, "CIN_BEN"},
+    {111, 1, Pad::SL, [](const CbiDisposition& d) { return d.f.cinBen->AsString(); }, "CIN_BEN"},
     {112, 9, Pad::S, kBlank},
 }};
 
@@ -226,11 +196,14 @@ WriteOutcome WriteCbi(ListContext& context) {
     logLine("Mandati Scartati");
 
     platform::Dataset& mandati = context.data.mandati.Data();
-    const CbiFields fields(mandati);
+    const OrderColumns& fields = context.data.mandati.Columns();
+    Require(fields.abiIst, fields.cabIst, fields.numCcIst, fields.dataEmissione, fields.dataValuta, fields.modPagam,
+            fields.idAnagrafica, fields.codFiscBen, fields.pivaBen, fields.abiBen, fields.cabBen, fields.numCcBen,
+            fields.cinBen, fields.cinIntBen, fields.sprStatoBen, fields.causale, fields.dettaglioCausale);
     CbiFlow flow{run, {}, platform::FormatDateTime("ddmmyy", platform::Today()), 0, {}};
     const bool anyListed = !run.mandatoIds.Empty();
     if (anyListed) {
-        flow.abi = EdgeAbi(mandati, fields.abiIst, false);
+        flow.abi = EdgeAbi(mandati, *fields.abiIst, false);
         out.WriteRecord(RenderRecord(kHeader, flow));
     }
 
@@ -239,9 +212,9 @@ WriteOutcome WriteCbi(ListContext& context) {
         ++flow.dispositions;
         flow.total += platform::Currency::FromDouble(fields.importo.AsFloat());
         CbiDisposition disposition{run, fields, flow.dispositions,
-                                   LookupPaymentMethod(context.data.tables, fields.modPagam.AsInteger())};
+                                   LookupPaymentMethod(context.data.tables, fields.modPagam->AsInteger())};
         if (disposition.paymentCode == kDiscardCode) {
-            logLine("Codice: " + fields.codMov.AsString() + " data: " + fields.dataEmissione.AsString());
+            logLine("Codice: " + fields.codMov.AsString() + " data: " + fields.dataEmissione->AsString());
             discarded = true;
             return;
         }
@@ -253,7 +226,7 @@ WriteOutcome WriteCbi(ListContext& context) {
     });
 
     if (anyListed) {
-        flow.abi = EdgeAbi(mandati, fields.abiIst, true);
+        flow.abi = EdgeAbi(mandati, *fields.abiIst, true);
         out.WriteRecord(RenderRecord(kTrailer, flow));
     }
 

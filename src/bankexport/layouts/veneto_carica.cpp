@@ -1,12 +1,14 @@
 // Veneto Banca and CARICA: the record tables (built from a bank's variant
 // values) and the writing step.
-#include "bankexport/layout_veneto_carica.h"
+#include "bankexport/layouts/veneto_carica.h"
 
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 
-#include "bankexport/export_utils.h"
+#include "bankexport/layouts/record_text.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/code_lookups.h"
 #include "bankexport/lookup_tables.h"
 #include "platform/text/encoding.h"
 #include "platform/errors.h"

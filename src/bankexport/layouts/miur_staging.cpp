@@ -1,7 +1,9 @@
-#include "bankexport/layout_miur_staging.h"
+#include "bankexport/layouts/miur_staging.h"
 
-#include "bankexport/export_utils.h"
-#include "bankexport/record_layout.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/code_lookups.h"
+#include "bankexport/layouts/record_layout.h"
+#include "bankexport/order_columns.h"
 #include "platform/text/encoding.h"
 #include "platform/errors.h"
 #include "platform/text/numtext.h"
@@ -34,40 +36,12 @@ void Append(std::vector<FieldDef>& to, std::vector<FieldDef> more) {
     to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
-// The fields of MANDATI.xml and REVERSALI.xml that both kinds of order stage.
-struct HostOrderFields {
-    HostOrderFields(Dataset& orders, const char* idField, const char* typeField)
-        : id(orders.FieldByName(idField)),
-          type(orders.FieldByName(typeField)),
-          tipoRecord(orders.FieldByName("TIPO_RECORD")),
-          tipoFile(orders.FieldByName("TIPOFILE")),
-          abiIst(orders.FieldByName("ABI_IST")),
-          esercizio(orders.FieldByName("ESERCIZIO_FIN")),
-          codMov(orders.FieldByName("COD_MOV")),
-          dataEmissione(orders.FieldByName("DATA_EMISSIONE")),
-          importo(orders.FieldByName("IMPORTO")),
-          causale(orders.FieldByName("CAUSALE")),
-          dettaglioCausale(orders.FieldByName("DETTAGLIO_CAUSALE")),
-          idAnagrafica(orders.FieldByName("ID_ANAGRAFICA")),
-          codFiscBen(orders.FieldByName("COD_FISC_BEN")),
-          pivaBen(orders.FieldByName("PIVA_BEN")),
-          ragSocBen(orders.FieldByName("RAG_SOC_BEN")),
-          dataNascitaBen(orders.FieldByName("DATA_NASCITA_BEN")),
-          indirizzoBen(orders.FieldByName("INDIRIZZO_BEN")),
-          comuneBen(orders.FieldByName("COMUNE_BEN")),
-          capBen(orders.FieldByName("CAP_BEN")),
-          provBen(orders.FieldByName("PROV_BEN")) {}
-
-    Field id, type, tipoRecord, tipoFile, abiIst, esercizio, codMov, dataEmissione, importo, causale,
-        dettaglioCausale, idAnagrafica, codFiscBen, pivaBen, ragSocBen, dataNascitaBen, indirizzoBen, comuneBen,
-        capBen, provBen;
-};
-
-// A field of the host's file that only some modes read: looked up only then,
-// so that a mode does not ask the host for fields it never uses.
-std::optional<Field> FieldIf(bool wanted, Dataset& orders, const char* name) {
-    if (!wanted) return std::nullopt;
-    return orders.FieldByName(name);
+// The columns of MANDATI.xml and REVERSALI.xml that both kinds of order stage.
+const OrderColumns& StagedColumns(HostOrders& host) {
+    const OrderColumns& c = host.Columns();
+    Require(c.tipo, c.tipoRecord, c.tipoFile, c.abiIst, c.esercizio, c.dataEmissione, c.causale, c.dettaglioCausale,
+            c.idAnagrafica, c.codFiscBen, c.pivaBen, c.dataNascitaBen, c.provBen);
+    return c;
 }
 
 // The staged record of one order. A text longer than its staged field is
@@ -114,39 +88,39 @@ void StageSchoolIdentifier(const Field& to, const std::string& identifier) {
 }
 
 // The fields both kinds of order fill in the same way.
-StagedRecord RecordOf(OrderKind kind, const HostOrderFields& from) {
+StagedRecord RecordOf(OrderKind kind, const OrderColumns& from) {
     const bool mandato = kind == OrderKind::Mandato;
     StagedRecord record{mandato ? kStagedMandati : kStagedReversali, {}};
     if (record.watch != nullptr) record.subject = OrderSubject(mandato, from.codMov.AsString());
     return record;
 }
 
-void StageCommon(ListContext& context, OrderKind kind, const HostOrderFields& from, const StagedOrderFields& to) {
+void StageCommon(ListContext& context, OrderKind kind, const OrderColumns& from, const StagedOrderFields& to) {
     const RunValues& run = context.run;
     const int64_t id = from.id.AsInteger();
     const StagedRecord record = RecordOf(kind, from);
-    record.Copy(to.tipoRecord, from.tipoRecord);
-    record.Copy(to.tipoFile, from.tipoFile);
+    record.Copy(to.tipoRecord, *from.tipoRecord);
+    record.Copy(to.tipoFile, *from.tipoFile);
     StageSchoolIdentifier(to.identificativo, run.schoolIdentifier);
-    record.Copy(to.abiIst, from.abiIst);
+    record.Copy(to.abiIst, *from.abiIst);
     record.SetText(to.codMecc, run.schoolCode);
-    to.esFinanziario.SetInteger(from.esercizio.AsInteger());
+    to.esFinanziario.SetInteger(from.esercizio->AsInteger());
     to.progressivo.SetInteger(from.codMov.AsInteger());
-    to.esProvenienza.SetInteger(OriginYear(context.data.tables, id, from.type.AsInteger()));
-    to.data.SetString(DateField("yyyymmdd", from.dataEmissione));
+    to.esProvenienza.SetInteger(OriginYear(context.data.tables, id, from.tipo->AsInteger()));
+    to.data.SetString(DateField("yyyymmdd", *from.dataEmissione));
     const auto [aggregate, item] = ClassificationCodes(context.data.tables, kind, id);
     record.SetText(to.codAgg, aggregate);
     record.SetText(to.codVoce, item);
     to.importoNetto.SetFloat(from.importo.AsFloat());
-    record.SetText(to.causale, from.causale.AsString() + " " + JoinLines(from.dettaglioCausale.AsString()));
+    record.SetText(to.causale, from.causale->AsString() + " " + JoinLines(from.dettaglioCausale->AsString()));
     record.Copy(to.ragSociale, from.ragSocBen);
-    to.dataNascita.SetString(DateField("yyyymmdd", from.dataNascitaBen));
+    to.dataNascita.SetString(DateField("yyyymmdd", *from.dataNascitaBen));
     // The host gives no birth place or sex: they stay empty.
     record.Copy(to.indirizzoBen, from.indirizzoBen);
     record.Copy(to.comuneBen, from.comuneBen);
     record.Copy(to.capBen, from.capBen);
-    record.Copy(to.siglaProvBen, from.provBen);
-    record.SetText(to.codFiscPivaBen, BeneficiaryTaxCode(from.idAnagrafica, from.codFiscBen, from.pivaBen));
+    record.Copy(to.siglaProvBen, *from.provBen);
+    record.SetText(to.codFiscPivaBen, BeneficiaryTaxCode(*from.idAnagrafica, *from.codFiscBen, *from.pivaBen));
 }
 
 void StageMandati(ListContext& context, const StagingOptions& options) {
@@ -155,26 +129,26 @@ void StageMandati(ListContext& context, const StagingOptions& options) {
     context.run.mandatiTotal = 0.0;
 
     HostOrders& host = context.data.mandati;
-    Dataset& orders = host.Data();
-    const HostOrderFields from(orders, "ID_MANDATO", "TIPO_MAN");
-    const Field dataValuta = orders.FieldByName("DATA_VALUTA");
-    const Field importoBollo = orders.FieldByName("IMPORTO_BOLLO");
-    const Field quietanzante = orders.FieldByName("QUIETANZANTE_BEN");
-    const Field numCcBen = orders.FieldByName("NUM_CC_BEN");
-    const Field abiBen = orders.FieldByName("ABI_BEN");
-    const Field cabBen = orders.FieldByName("CAB_BEN");
+    const OrderColumns& from = StagedColumns(host);
+    Require(from.dataValuta, from.importoBollo, from.quietanzanteBen, from.numCcBen, from.abiBen, from.cabBen);
+    const Field& dataValuta = *from.dataValuta;
+    const Field& importoBollo = *from.importoBollo;
+    const Field& quietanzante = *from.quietanzanteBen;
+    const Field& numCcBen = *from.numCcBen;
+    const Field& abiBen = *from.abiBen;
+    const Field& cabBen = *from.cabBen;
     const bool bank = options.bankCoordinates;
-    const std::optional<Field> stato = FieldIf(bank, orders, "STATO");
-    const std::optional<Field> cinint = FieldIf(bank, orders, "CININT");
-    const std::optional<Field> cin = FieldIf(bank, orders, "CIN");
-    const std::optional<Field> iban = FieldIf(bank, orders, "IBAN");
-    const std::optional<Field> estera = FieldIf(bank, orders, "ESTERA");
-    const std::optional<Field> inpdap = FieldIf(bank, orders, "INPDAP");
-    const std::optional<Field> cig = FieldIf(options.mandatoCig, orders, "CIG");
-    const std::optional<Field> cup = FieldIf(options.mandatoCup, orders, "CUP");
-    const std::optional<Field> durc = FieldIf(options.mandatoDurc, orders, "DURC");
-    const std::optional<Field> bollo = FieldIf(options.settlementKeys, orders, "BOLLO");
-    const std::optional<Field> modPagamento = FieldIf(options.paymentMethodFromOrder, orders, "MOD_PAGAMENTO");
+    const std::optional<Field> stato = from.stato.If(bank);
+    const std::optional<Field> cinint = from.cinint.If(bank);
+    const std::optional<Field> cin = from.cin.If(bank);
+    const std::optional<Field> iban = from.iban.If(bank);
+    const std::optional<Field> estera = from.estera.If(bank);
+    const std::optional<Field> inpdap = from.inpdap.If(bank);
+    const std::optional<Field> cig = from.cig.If(options.mandatoCig);
+    const std::optional<Field> cup = from.cup.If(options.mandatoCup);
+    const std::optional<Field> durc = from.durc.If(options.mandatoDurc);
+    const std::optional<Field> bollo = from.bollo.If(options.settlementKeys);
+    const std::optional<Field> modPagamento = from.modPagamento.If(options.paymentMethodFromOrder);
 
     const StagedMandatoFields to(staged);
     host.ForEachListed(context.run.mandatoIds, [&](Dataset&) {
@@ -217,9 +191,8 @@ void StageReversali(ListContext& context, const StagingOptions& options) {
     context.run.reversaliTotal = 0.0;
 
     HostOrders& host = context.data.reversali;
-    Dataset& orders = host.Data();
-    const HostOrderFields from(orders, "ID_REVERSALE", "TIPO_REV");
-    const std::optional<Field> cup = FieldIf(options.reversaleCup, orders, "CUP");
+    const OrderColumns& from = StagedColumns(host);
+    const std::optional<Field> cup = from.cup.If(options.reversaleCup);
 
     const StagedReversaleFields to(staged);
     host.ForEachListed(context.run.reversaleIds, [&](Dataset&) {

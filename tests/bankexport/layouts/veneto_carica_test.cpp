@@ -359,8 +359,8 @@ TEST(VenetoCaricaLayout, CaricaMandatoWithoutPaymentMethodStopsTheExport) {
 TEST(VenetoCaricaLayout, BothBanksDeclareTheirRecordTables) {
     for (const std::string mode : {"12", "13"}) {
         const auto shapes = bankexport::FindBankMode(mode)->layoutShapes();
-        // Summary, detail, IBAN, reversale summary and reversale detail of each bank.
-        EXPECT_EQ(shapes.size(), 10u) << mode;
+        // Summary, detail, IBAN, reversale summary and reversale detail of the mode's bank.
+        EXPECT_EQ(shapes.size(), 5u) << mode;
         for (const auto& shape : shapes) EXPECT_EQ(shape.length, 400) << shape.name;
     }
 }

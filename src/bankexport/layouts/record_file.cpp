@@ -1,4 +1,4 @@
-#include "bankexport/order_writer.h"
+#include "bankexport/layouts/record_file.h"
 
 namespace bankexport {
 namespace {

@@ -2,13 +2,15 @@
 // "Man" + n + ".txt" and one 400-character record per reversale in
 // "Rev" + n + ".txt", each in the order of the host's file; no header or
 // trailer, so a list without mandati (or reversali) leaves its file empty.
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "bankexport/export_utils.h"
-#include "bankexport/layout_unicredit_residue.h"
-#include "bankexport/layouts.h"
+#include "bankexport/layouts/record_text.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/code_lookups.h"
+#include "bankexport/layouts/unicredit_residue.h"
+#include "bankexport/layouts/layouts.h"
+#include "bankexport/order_columns.h"
 
 namespace bankexport {
 namespace {
@@ -22,46 +24,10 @@ const char* const kTransferOtherBankCode = "03";  // account at another bank
 const char* const kFixedAmountStampCode = "00";
 const char* const kFixedStampAmount = "129";
 
-// The fields of MANDATI.xml / REVERSALI.xml the layout reads.
-struct BancaRomaFields {
-    BancaRomaFields(platform::Dataset& orders, OrderKind kind)
-        : id(orders.FieldByName(kind == OrderKind::Mandato ? "ID_MANDATO" : "ID_REVERSALE")),
-          tipo(orders.FieldByName(kind == OrderKind::Mandato ? "TIPO_MAN" : "TIPO_REV")),
-          esercizio(orders.FieldByName("ESERCIZIO_FIN")),
-          codMov(orders.FieldByName("COD_MOV")),
-          importo(orders.FieldByName("IMPORTO")),
-          importoBollo(orders.FieldByName("IMPORTO_BOLLO")),
-          bollo(orders.FieldByName("BOLLO")),
-          modPagam(orders.FieldByName("MOD_PAGAM")),
-          idCausale(orders.FieldByName("ID_CAUSALE")),
-          dettaglioCausale(orders.FieldByName("DETTAGLIO_CAUSALE")),
-          idAnagrafica(orders.FieldByName("ID_ANAGRAFICA")),
-          codFiscBen(orders.FieldByName("COD_FISC_BEN")),
-          pivaBen(orders.FieldByName("PIVA_BEN")),
-          ragSocBen(orders.FieldByName("RAG_SOC_BEN")),
-          indirizzoBen(orders.FieldByName("INDIRIZZO_BEN")),
-          comuneBen(orders.FieldByName("COMUNE_BEN")),
-          provBen(orders.FieldByName("PROV_BEN")),
-          capBen(orders.FieldByName("CAP_BEN")),
-          abiBen(orders.FieldByName("ABI_BEN")),
-          cabBen(orders.FieldByName("CAB_BEN")),
-          numCcBen(orders.FieldByName("NUM_CC_BEN")) {
-        if (kind == OrderKind::Mandato) {
-            quietanzanteBen = orders.FieldByName("QUIETANZANTE_BEN");
-            abiIst = orders.FieldByName("ABI_IST");
-        }
-    }
-
-    Field id, tipo, esercizio, codMov, importo, importoBollo, bollo, modPagam, idCausale, dettaglioCausale,
-        idAnagrafica, codFiscBen, pivaBen, ragSocBen, indirizzoBen, comuneBen, provBen, capBen, abiBen, cabBen,
-        numCcBen;
-    std::optional<Field> quietanzanteBen, abiIst;  // mandati only
-};
-
 // One order of the list, positioned in its dataset, with its derived values.
 struct BancaRomaOrder {
     const RunValues& run;
-    const BancaRomaFields& f;
+    const OrderColumns& f;
     std::string residueYear;
     std::string taxCode;
     std::string paymentCode;  // two characters
@@ -81,7 +47,7 @@ using Fields = std::vector<LayoutField<BancaRomaOrder>>;
 std::string Text(const Field& field) { return field.AsString(); }
 std::string BodyId(const BancaRomaOrder& o) { return o.run.bodyIdentifier; }
 std::string InstituteId(const BancaRomaOrder& o) { return o.run.instituteIdentifier; }
-std::string Year(const BancaRomaOrder& o) { return Text(o.f.esercizio); }
+std::string Year(const BancaRomaOrder& o) { return Text(*o.f.esercizio); }
 std::string OrderNumber(const BancaRomaOrder& o) { return Text(o.f.codMov); }
 std::string ResidueYear(const BancaRomaOrder& o) { return o.residueYear; }
 std::string Amount(const BancaRomaOrder& o) { return CentsText(o.f.importo.AsFloat()); }
@@ -89,7 +55,7 @@ std::string TaxCode(const BancaRomaOrder& o) { return o.taxCode; }
 std::string Name(const BancaRomaOrder& o) { return Text(o.f.ragSocBen); }
 std::string Street(const BancaRomaOrder& o) { return Text(o.f.indirizzoBen); }
 std::string Town(const BancaRomaOrder& o) { return Text(o.f.comuneBen); }
-std::string Province(const BancaRomaOrder& o) { return Text(o.f.provBen); }
+std::string Province(const BancaRomaOrder& o) { return Text(*o.f.provBen); }
 std::string Postcode(const BancaRomaOrder& o) { return Text(o.f.capBen); }
 std::string PaymentCode(const BancaRomaOrder& o) { return o.paymentCode; }
 std::string StampCode(const BancaRomaOrder& o) { return o.stampCode; }
@@ -137,8 +103,8 @@ const Layout kMandato{"BancaRoma, mandato", 500, Opening("MA", {
     {310, 7, Pad::None, "0000000"},
     {317, 15, Pad::Z, kBlank},
     {332, 15, Pad::None, [](const BancaRomaOrder& o) { return o.account; }},
-    {347, 5, Pad::Z, [](const BancaRomaOrder& o) { return Text(o.f.abiBen); }, "ABI_BEN"},
-    {352, 5, Pad::Z, [](const BancaRomaOrder& o) { return Text(o.f.cabBen); }, "CAB_BEN"},
+    {347, 5, Pad::Z, [](const BancaRomaOrder& o) { return Text(*o.f.abiBen); }, "ABI_BEN"},
+    {352, 5, Pad::Z, [](const BancaRomaOrder& o) { return Text(*o.f.cabBen); }, "CAB_BEN"},
     {357, 8, Pad::None, "00000000"},
     {365, 15, Pad::Z, Amount, "IMPORTO", FieldCheck::Amount},
     {380, 2, Pad::Z, StampCode},
@@ -184,7 +150,7 @@ std::string Abi(const Field& field) { return PadField(Text(field), 5, '0', PadSi
 // at the treasurer bank, left-aligned otherwise (also for the payment methods
 // that need no account, where an empty account leaves the field blank).
 std::string MandatoAccount(const BancaRomaOrder& o) {
-    const std::string account = Text(o.f.numCcBen);
+    const std::string account = Text(*o.f.numCcBen);
     if (o.paymentCode == kTransferSameBankCode) return PadField(account, 15, '0', PadSide::Left);
     return PadField(account, 15, ' ', PadSide::Right);
 }
@@ -196,27 +162,29 @@ void WriteOrders(ListContext& context, OrderKind kind) {
     RecordFile* file = mandato ? context.files.mandati : context.files.reversali;
     const Layout& layout = mandato ? kMandato : kReversale;
     const LookupTables& tables = context.data.tables;
-    const BancaRomaFields fields(orders.Data(), kind);
+    const OrderColumns& fields = orders.Columns();
+    Require(fields.tipo, fields.esercizio, fields.importoBollo, fields.bollo, fields.modPagam, fields.idCausale, fields.dettaglioCausale, fields.idAnagrafica, fields.codFiscBen, fields.pivaBen, fields.provBen, fields.abiBen, fields.cabBen, fields.numCcBen);
+    if (kind == OrderKind::Mandato) Require(fields.quietanzanteBen, fields.abiIst);
 
     orders.ForEachListed(ids, [&](platform::Dataset&) {
         BancaRomaOrder order{context.run, fields, {}, {}, {}, {}, {}, {}, {}, {}, mandato};
         const Residue residue =
-            ResidueOf(tables, fields.id.AsInteger(), fields.tipo.AsInteger(), fields.esercizio.AsInteger());
+            ResidueOf(tables, fields.id.AsInteger(), fields.tipo->AsInteger(), fields.esercizio->AsInteger());
         order.residueYear = residue.onResidues ? residue.YearDigits() : "0";
-        order.taxCode = BeneficiaryTaxCode(fields.idAnagrafica, fields.codFiscBen, fields.pivaBen);
-        order.paymentCode = PadField(LookupPaymentMethod(tables, fields.modPagam.AsInteger()), 2, '0', PadSide::Left);
+        order.taxCode = BeneficiaryTaxCode(*fields.idAnagrafica, *fields.codFiscBen, *fields.pivaBen);
+        order.paymentCode = PadField(LookupPaymentMethod(tables, fields.modPagam->AsInteger()), 2, '0', PadSide::Left);
         if (mandato) {
             // Transfers to an account at another bank than the treasurer's have their own code.
-            if (order.paymentCode == kTransferSameBankCode && Abi(fields.abiBen) != Abi(*fields.abiIst)) {
+            if (order.paymentCode == kTransferSameBankCode && Abi(*fields.abiBen) != Abi(*fields.abiIst)) {
                 order.paymentCode = kTransferOtherBankCode;
             }
             order.account = MandatoAccount(order);
         }
-        order.stampCode = PadField(LookupStampDuty(tables, fields.bollo.AsInteger()), 2, '0', PadSide::Left);
+        order.stampCode = PadField(LookupStampDuty(tables, fields.bollo->AsInteger()), 2, '0', PadSide::Left);
         order.stampAmount = order.stampCode == kFixedAmountStampCode ? std::string(kFixedStampAmount)
-                                                                   : CentsText(fields.importoBollo.AsFloat());
-        order.reasonCode = LookupReasonCode(tables, fields.idCausale.AsInteger());
-        order.reasonText = JoinLines(Text(fields.dettaglioCausale));
+                                                                   : CentsText(fields.importoBollo->AsFloat());
+        order.reasonCode = LookupReasonCode(tables, fields.idCausale->AsInteger());
+        order.reasonText = JoinLines(Text(*fields.dettaglioCausale));
         if (file != nullptr) file->WriteRecord(RenderRecord(layout, order));
     });
 }

@@ -3,13 +3,15 @@
 // beneficiary), "2" (reason), "4" (bank coordinates, transfers only), "5"
 // (address, for the payment methods that need one) and "6" (reason detail).
 // Mandati first, then reversali, each in the order of the host's file.
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "bankexport/export_utils.h"
-#include "bankexport/layout_unicredit_residue.h"
-#include "bankexport/layouts.h"
+#include "bankexport/layouts/record_text.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/code_lookups.h"
+#include "bankexport/layouts/unicredit_residue.h"
+#include "bankexport/layouts/layouts.h"
+#include "bankexport/order_columns.h"
 
 namespace bankexport {
 namespace {
@@ -21,36 +23,6 @@ const char* const kAddressOnlyCode = "01";
 const char* const kTransferCodeA = "02";
 const char* const kTransferCodeB = "03";
 const char* const kTransferWithReferenceCode = "04";
-
-// The fields of MANDATI.xml / REVERSALI.xml the layout reads.
-struct UnicreditFields {
-    UnicreditFields(platform::Dataset& orders, OrderKind kind)
-        : id(orders.FieldByName(kind == OrderKind::Mandato ? "ID_MANDATO" : "ID_REVERSALE")),
-          esercizio(orders.FieldByName("ESERCIZIO_FIN")),
-          codMov(orders.FieldByName("COD_MOV")),
-          importo(orders.FieldByName("IMPORTO")),
-          modPagam(orders.FieldByName("MOD_PAGAM")),
-          bollo(orders.FieldByName("BOLLO")),
-          ragSocBen(orders.FieldByName("RAG_SOC_BEN")),
-          dataScadenza(orders.FieldByName("DATA_SCADENZA")),
-          causale(orders.FieldByName("CAUSALE")),
-          dettaglioCausale(orders.FieldByName("DETTAGLIO_CAUSALE")),
-          abiBen(orders.FieldByName("ABI_BEN")),
-          cabBen(orders.FieldByName("CAB_BEN")),
-          numCcBen(orders.FieldByName("NUM_CC_BEN")),
-          dataValuta(orders.FieldByName("DATA_VALUTA")),
-          quietanzanteBen(orders.FieldByName("QUIETANZANTE_BEN")),
-          indirizzoBen(orders.FieldByName("INDIRIZZO_BEN")),
-          capBen(orders.FieldByName("CAP_BEN")),
-          comuneBen(orders.FieldByName("COMUNE_BEN")),
-          provBen(orders.FieldByName("PROV_BEN")) {
-        if (kind == OrderKind::Mandato) tipoMan = orders.FieldByName("TIPO_MAN");
-    }
-
-    Field id, esercizio, codMov, importo, modPagam, bollo, ragSocBen, dataScadenza, causale, dettaglioCausale,
-        abiBen, cabBen, numCcBen, dataValuta, quietanzanteBen, indirizzoBen, capBen, comuneBen, provBen;
-    std::optional<Field> tipoMan;  // mandati only
-};
 
 // The detail tables are read once per export: indexed for its first list and
 // kept for the others (every export starts again from list 0).
@@ -73,7 +45,7 @@ const DetailIndex& Details(const ListContext& context) {
 // One order of the list, positioned in its dataset.
 struct UnicreditOrder {
     const RunValues& run;
-    const UnicreditFields& f;
+    const OrderColumns& f;
     bool mandato = true;
     std::string yearCode;
     Residue residue;
@@ -121,36 +93,36 @@ const Layout kAmount{"Unicredit, record 1", 100, Key("1", {
     {49, 2, Pad::Z, [](const UnicreditOrder& o) { return o.paymentCode; }},
     {51, 1, Pad::Z, [](const UnicreditOrder& o) { return o.stampCode; }},
     {52, 40, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.ragSocBen); }, "RAG_SOC_BEN", FieldCheck::Name},
-    {92, 6, Pad::Z, [](const UnicreditOrder& o) { return DateField("ddmmyy", o.f.dataScadenza); }},
+    {92, 6, Pad::Z, [](const UnicreditOrder& o) { return DateField("ddmmyy", *o.f.dataScadenza); }},
     {98, 3, Pad::S, kBlank},
 })};
 
 const Layout kReason{"Unicredit, record 2", 100, Key("2", {
-    {21, 50, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.causale); }, "CAUSALE"},
+    {21, 50, Pad::S, [](const UnicreditOrder& o) { return Text(*o.f.causale); }, "CAUSALE"},
     {71, 5, Pad::None, "00000"},
     {76, 25, Pad::S, kBlank},
 })};
 
 const Layout kBankCoordinates{"Unicredit, record 4", 100, Key("4", {
-    {21, 5, Pad::Z, [](const UnicreditOrder& o) { return Text(o.f.abiBen); }, "ABI_BEN"},
-    {26, 5, Pad::Z, [](const UnicreditOrder& o) { return Text(o.f.cabBen); }, "CAB_BEN"},
-    {31, 12, Pad::Z, [](const UnicreditOrder& o) { return Text(o.f.numCcBen); }, "NUM_CC_BEN"},
-    {43, 6, Pad::Z, [](const UnicreditOrder& o) { return DateField("ddmmyy", o.f.dataValuta); }},
+    {21, 5, Pad::Z, [](const UnicreditOrder& o) { return Text(*o.f.abiBen); }, "ABI_BEN"},
+    {26, 5, Pad::Z, [](const UnicreditOrder& o) { return Text(*o.f.cabBen); }, "CAB_BEN"},
+    {31, 12, Pad::Z, [](const UnicreditOrder& o) { return Text(*o.f.numCcBen); }, "NUM_CC_BEN"},
+    {43, 6, Pad::Z, [](const UnicreditOrder& o) { return DateField("ddmmyy", *o.f.dataValuta); }},
     {49, 9, Pad::Z, [](const UnicreditOrder& o) {
-         return o.paymentCode == kTransferWithReferenceCode ? Text(o.f.numCcBen) : std::string();
+         return o.paymentCode == kTransferWithReferenceCode ? Text(*o.f.numCcBen) : std::string();
      }},
-    {58, 40, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.quietanzanteBen); }, "QUIETANZANTE_BEN"},
+    {58, 40, Pad::S, [](const UnicreditOrder& o) { return Text(*o.f.quietanzanteBen); }, "QUIETANZANTE_BEN"},
     {98, 3, Pad::S, kBlank},
 })};
 
 const Layout kAddress{"Unicredit, record 5", 100, Key("5", {
     {21, 40, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.indirizzoBen); }, "INDIRIZZO_BEN"},
     {61, 5, Pad::Z, [](const UnicreditOrder& o) { return Text(o.f.capBen); }, "CAP_BEN", FieldCheck::PostalCode},
-    {66, 35, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.comuneBen) + " " + Text(o.f.provBen); }, "COMUNE_BEN + PROV_BEN"},
+    {66, 35, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.comuneBen) + " " + Text(*o.f.provBen); }, "COMUNE_BEN + PROV_BEN"},
 })};
 
 const Layout kReasonDetail{"Unicredit, record 6", 100, Key("6", {
-    {21, 50, Pad::S, [](const UnicreditOrder& o) { return Text(o.f.dettaglioCausale); }, "DETTAGLIO_CAUSALE"},
+    {21, 50, Pad::S, [](const UnicreditOrder& o) { return Text(*o.f.dettaglioCausale); }, "DETTAGLIO_CAUSALE"},
     {71, 30, Pad::S, kBlank},
 })};
 
@@ -165,14 +137,16 @@ void WriteOrders(ListContext& context, OrderKind kind) {
     RecordFile& file = *context.files.single;
     const LookupTables& tables = context.data.tables;
     const DetailIndex& details = Details(context);
-    const UnicreditFields fields(orders.Data(), kind);
+    const OrderColumns& fields = orders.Columns();
+    Require(fields.esercizio, fields.modPagam, fields.bollo, fields.dataScadenza, fields.causale, fields.dettaglioCausale, fields.abiBen, fields.cabBen, fields.numCcBen, fields.dataValuta, fields.quietanzanteBen, fields.provBen);
+    if (kind == OrderKind::Mandato) Require(fields.tipo);
     const std::string yearCode = YearCode(context.run.yearStart, context.run.yearEnd);
 
     orders.ForEachListed(ids, [&](platform::Dataset&) {
         UnicreditOrder order{context.run, fields, mandato, yearCode, {}, {}, {}, {}, {}};
         const int64_t id = fields.id.AsInteger();
         if (mandato) {
-            order.residue = ResidueOf(tables, id, fields.tipoMan->AsInteger(), fields.esercizio.AsInteger());
+            order.residue = ResidueOf(tables, id, fields.tipo->AsInteger(), fields.esercizio->AsInteger());
             order.classification = details.projects.Text(id);
             order.subClassification = "000";
         } else if (const std::vector<std::string>* item = details.items.Find(id)) {
@@ -180,8 +154,8 @@ void WriteOrders(ListContext& context, OrderKind kind) {
             order.subClassification = (*item)[1];
         }
         // The code as the file carries it decides which records follow.
-        order.paymentCode = PadField(LookupPaymentMethod(tables, fields.modPagam.AsInteger()), 2, '0', PadSide::Left);
-        order.stampCode = LookupStampDuty(tables, fields.bollo.AsInteger());
+        order.paymentCode = PadField(LookupPaymentMethod(tables, fields.modPagam->AsInteger()), 2, '0', PadSide::Left);
+        order.stampCode = LookupStampDuty(tables, fields.bollo->AsInteger());
 
         file.WriteRecord(RenderRecord(kAmount, order));
         file.WriteRecord(RenderRecord(kReason, order));

@@ -1,6 +1,6 @@
 // Popolare di Verona (mode "8"): the ministry layout with the beneficiary's
 // bank coordinates and IBAN in the tail of the mandato record.
-#include "bankexport/layout_miur.h"
+#include "bankexport/layouts/miur.h"
 
 namespace bankexport {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bankexport/export_utils.h"
+#include "bankexport/code_lookups.h"
 
 namespace bankexport {
 

@@ -8,13 +8,14 @@
 // detail record.
 //
 // The two banks share the records and differ in a few positions: those are
-// the values of a VenetoCaricaVariant (layout_veneto_carica_modes.cpp), from
+// the values of a VenetoCaricaVariant (veneto_banca.cpp, carica.cpp), from
 // which the record tables of each bank are built.
 #include <string>
+#include <utility>
 
-#include "bankexport/layout_miur_staging.h"
-#include "bankexport/layouts.h"
-#include "bankexport/record_layout.h"
+#include "bankexport/layouts/miur_staging.h"
+#include "bankexport/layouts/layouts.h"
+#include "bankexport/layouts/record_layout.h"
 
 namespace bankexport {
 
@@ -91,6 +92,15 @@ std::vector<LayoutShape> ShapesOf(const VenetoCaricaLayouts& layouts);
 // every staged reversale into the reversali file.
 WriteOutcome WriteVenetoCarica(ListContext& context, const VenetoCaricaVariant& variant,
                                const VenetoCaricaLayouts& layouts);
+
+// A bank's values with the record tables built from them.
+struct VenetoCaricaMode {
+    VenetoCaricaVariant variant;
+    VenetoCaricaLayouts layouts;
+
+    explicit VenetoCaricaMode(VenetoCaricaVariant values)
+        : variant(std::move(values)), layouts(MakeVenetoCaricaLayouts(variant)) {}
+};
 
 // The postal-code and bank-code forms of the records: "3610" gives "36100",
 // " 3610" gives "03610"; bank code " 306" gives "00306".

@@ -1,9 +1,9 @@
-#include "bankexport/record_layout.h"
+#include "bankexport/layouts/record_layout.h"
 
 #include <stdexcept>
 #include <utility>
 
-#include "bankexport/export_utils.h"
+#include "bankexport/layouts/record_text.h"
 #include "platform/errors.h"
 
 namespace bankexport {

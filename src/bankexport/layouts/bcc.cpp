@@ -1,7 +1,7 @@
 // BCC Euganea (mode "10") and BCC Terra d'Otranto (mode "11"): the ministry
 // layout with the beneficiary's IBAN, in the 27 characters of an Italian IBAN,
 // in the tail of the mandato record.
-#include "bankexport/layout_miur.h"
+#include "bankexport/layouts/miur.h"
 
 namespace bankexport {
 namespace {

@@ -1,6 +1,6 @@
 // Popolare della Marca (mode "9"): the ministry layout with the beneficiary's
 // bank coordinates, IBAN and INPDAP code in the tail of the mandato record.
-#include "bankexport/layout_miur.h"
+#include "bankexport/layouts/miur.h"
 
 namespace bankexport {
 

@@ -1,8 +1,8 @@
 // Ministry layout with IBAN and traceability (mode "14"): the tail of mode "8"
 // and a reason that opens with the public-procurement codes (CIG, CUP, DURC
 // for mandati; CUP for reversali), as payments of public contracts must show.
-#include "bankexport/export_utils.h"
-#include "bankexport/layout_miur.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/layouts/miur.h"
 
 namespace bankexport {
 namespace {

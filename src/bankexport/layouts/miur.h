@@ -4,14 +4,15 @@
 // modes "1", "8", "9", "10", "11" and "14". The banks differ only in the free
 // tail of the mandato record (positions 629-800), in what the preparation
 // stages for that tail, and, in mode "14", in the reason text; each mode's
-// file (layout_miur_<bank>.cpp) holds just those differences as a MiurVariant.
+// file (verona.cpp, marca.cpp, bcc.cpp, miur_iban_tracc.cpp) holds just those
+// differences as a MiurVariant.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "bankexport/layout_miur_staging.h"
-#include "bankexport/layouts.h"
-#include "bankexport/record_layout.h"
+#include "bankexport/layouts/miur_staging.h"
+#include "bankexport/layouts/layouts.h"
+#include "bankexport/layouts/record_layout.h"
 
 namespace bankexport {
 
@@ -63,7 +64,7 @@ MiurTailFields MiurIbanCoordinatesTail();
 void PrepareMiur(ListContext& context, const MiurVariant& variant);
 WriteOutcome WriteMiur(ListContext& context, const MiurVariant& variant);
 
-// The variant of each mode (layout_miur*.cpp).
+// The variant of each mode (miur.cpp and the bank files above).
 const MiurVariant& MiurStandardVariant();      // "1"
 const MiurVariant& VeronaVariant();            // "8"
 const MiurVariant& MarcaVariant();             // "9"

@@ -1,11 +1,11 @@
 // Ministry standard treasury layout: the records every bank of the layout
 // shares, the preparation and writing steps, and mode "1" (the plain layout,
 // with nothing in the tail of the mandato record).
-#include "bankexport/layout_miur.h"
+#include "bankexport/layouts/miur.h"
 
 #include <stdexcept>
 
-#include "bankexport/export_utils.h"
+#include "bankexport/layouts/field_values.h"
 #include "platform/text/datetime.h"
 
 namespace bankexport {

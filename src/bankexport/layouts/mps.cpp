@@ -3,13 +3,14 @@
 // "02" and an "03" record (mandati first, then reversali, each in the order of
 // the host's file), and the trailer "09" counts the orders and sums their
 // amounts.
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "bankexport/export_utils.h"
-#include "bankexport/layout_unicredit_residue.h"
-#include "bankexport/layouts.h"
+#include "bankexport/layouts/field_values.h"
+#include "bankexport/code_lookups.h"
+#include "bankexport/layouts/unicredit_residue.h"
+#include "bankexport/layouts/layouts.h"
+#include "bankexport/order_columns.h"
 #include "platform/text/datetime.h"
 #include "platform/text/encoding.h"
 #include "platform/text/numtext.h"
@@ -48,42 +49,6 @@ std::string CharSlice(std::string_view utf8, size_t from, size_t count) {
     return slice;
 }
 
-// The fields of MANDATI.xml / REVERSALI.xml the layout reads.
-struct MpsFields {
-    MpsFields(platform::Dataset& orders, OrderKind kind)
-        : id(orders.FieldByName(kind == OrderKind::Mandato ? "ID_MANDATO" : "ID_REVERSALE")),
-          tipo(orders.FieldByName(kind == OrderKind::Mandato ? "TIPO_MAN" : "TIPO_REV")),
-          esercizio(orders.FieldByName("ESERCIZIO_FIN")),
-          codMov(orders.FieldByName("COD_MOV")),
-          dataEmissione(orders.FieldByName("DATA_EMISSIONE")),
-          dataScadenza(orders.FieldByName("DATA_SCADENZA")),
-          dataValuta(orders.FieldByName("DATA_VALUTA")),
-          importo(orders.FieldByName("IMPORTO")),
-          modPagam(orders.FieldByName("MOD_PAGAM")),
-          bollo(orders.FieldByName("BOLLO")),
-          idAnagrafica(orders.FieldByName("ID_ANAGRAFICA")),
-          codFiscBen(orders.FieldByName("COD_FISC_BEN")),
-          pivaBen(orders.FieldByName("PIVA_BEN")),
-          ragSocBen(orders.FieldByName("RAG_SOC_BEN")),
-          indirizzoBen(orders.FieldByName("INDIRIZZO_BEN")),
-          comuneBen(orders.FieldByName("COMUNE_BEN")),
-          capBen(orders.FieldByName("CAP_BEN")),
-          causale(orders.FieldByName("CAUSALE")),
-          abiBen(orders.FieldByName("ABI_BEN")),
-          cabBen(orders.FieldByName("CAB_BEN")),
-          numCcBen(orders.FieldByName("NUM_CC_BEN")),
-          cinIntBen(orders.FieldByName("CIN_INT_BEN")),
-          cinBen(orders.FieldByName("CIN_BEN")),
-          sprStatoBen(orders.FieldByName("SPR_STATO_BEN")) {
-        if (kind == OrderKind::Mandato) sommaRitenute = orders.FieldByName("SOMMA_RITENUTE");
-    }
-
-    Field id, tipo, esercizio, codMov, dataEmissione, dataScadenza, dataValuta, importo, modPagam, bollo,
-        idAnagrafica, codFiscBen, pivaBen, ragSocBen, indirizzoBen, comuneBen, capBen, causale, abiBen, cabBen,
-        numCcBen, cinIntBen, cinBen, sprStatoBen;
-    std::optional<Field> sommaRitenute;  // mandati only
-};
-
 // The running values of the file: line numbers, counts and sums. Amounts are
 // summed in fixed point (ten-thousandths) so that thousands of orders add up
 // to exactly the cents the records carry.
@@ -101,7 +66,7 @@ struct MpsList {
 // One order of the list, positioned in its dataset.
 struct MpsOrder {
     const MpsList& file;
-    const MpsFields& f;
+    const OrderColumns& f;
     bool mandato = true;
     bool onResidues = false;
     std::string paymentCode;
@@ -141,9 +106,9 @@ const OrderLayout kOrder{"MPS, record 02", 600, OrderFields{
     {1, 2, Pad::None, "02"},
     {3, 5, Pad::Z, OrderLine},
     {8, 7, Pad::Z, OrderNumber},
-    {15, 4, Pad::Z, [](const MpsOrder& o) { return Text(o.f.esercizio); }},
+    {15, 4, Pad::Z, [](const MpsOrder& o) { return Text(*o.f.esercizio); }},
     {19, 1, Pad::None, [](const MpsOrder& o) { return std::string(o.mandato ? "1" : "0"); }},
-    {20, 8, Pad::Z, [](const MpsOrder& o) { return DateField("yyyymmdd", o.f.dataEmissione); }},
+    {20, 8, Pad::Z, [](const MpsOrder& o) { return DateField("yyyymmdd", *o.f.dataEmissione); }},
     {28, 7, Pad::None, "0000000"},
     {35, 3, Pad::None, "000"},
     {38, 1, Pad::None, [](const MpsOrder& o) { return std::string(o.onResidues ? "1" : "0"); }},
@@ -156,16 +121,16 @@ const OrderLayout kOrder{"MPS, record 02", 600, OrderFields{
 // The beneficiary's coordinates at 386-435 of record 03, by the first
 // character of the payment-method code.
 const OrderLayout kBankBlock{"MPS, bank block B", 50, OrderFields{
-    {1, 5, Pad::Z, [](const MpsOrder& o) { return Text(o.f.abiBen); }, "ABI_BEN"},
-    {6, 5, Pad::Z, [](const MpsOrder& o) { return Text(o.f.cabBen); }, "CAB_BEN"},
-    {11, 12, Pad::Z, [](const MpsOrder& o) { return Text(o.f.numCcBen); }, "NUM_CC_BEN"},
-    {23, 2, Pad::SL, [](const MpsOrder& o) { return Upper(Text(o.f.cinIntBen)); }, "CIN_INT_BEN"},
-    {25, 1, Pad::SL, [](const MpsOrder& o) { return Upper(Text(o.f.cinBen)); }, "CIN_BEN"},
-    {26, 2, Pad::SL, [](const MpsOrder& o) { return Upper(Text(o.f.sprStatoBen)); }, "SPR_STATO_BEN"},
+    {1, 5, Pad::Z, [](const MpsOrder& o) { return Text(*o.f.abiBen); }, "ABI_BEN"},
+    {6, 5, Pad::Z, [](const MpsOrder& o) { return Text(*o.f.cabBen); }, "CAB_BEN"},
+    {11, 12, Pad::Z, [](const MpsOrder& o) { return Text(*o.f.numCcBen); }, "NUM_CC_BEN"},
+    {23, 2, Pad::SL, [](const MpsOrder& o) { return Upper(Text(*o.f.cinIntBen)); }, "CIN_INT_BEN"},
+    {25, 1, Pad::SL, [](const MpsOrder& o) { return Upper(Text(*o.f.cinBen)); }, "CIN_BEN"},
+    {26, 2, Pad::SL, [](const MpsOrder& o) { return Upper(Text(*o.f.sprStatoBen)); }, "SPR_STATO_BEN"},
     {28, 23, Pad::S, kBlank},
 }};
 const OrderLayout kPostalBlock{"MPS, bank block O/P", 50, OrderFields{
-    {1, 10, Pad::Z, [](const MpsOrder& o) { return CharSlice(Text(o.f.numCcBen), 2, 10); }, "NUM_CC_BEN"},
+    {1, 10, Pad::Z, [](const MpsOrder& o) { return CharSlice(Text(*o.f.numCcBen), 2, 10); }, "NUM_CC_BEN"},
     {11, 40, Pad::S, kBlank},
 }};
 const OrderLayout kReversalBlock{"MPS, bank block R", 50, OrderFields{
@@ -191,18 +156,18 @@ const OrderLayout kBeneficiary{"MPS, record 03", 600, OrderFields{
     {3, 5, Pad::Z, OrderLine},
     {8, 7, Pad::Z, OrderNumber},
     {15, 5, Pad::None, "00001"},
-    {20, 8, Pad::Z, [](const MpsOrder& o) { return DateField("yyyymmdd", o.f.dataScadenza); }},
+    {20, 8, Pad::Z, [](const MpsOrder& o) { return DateField("yyyymmdd", *o.f.dataScadenza); }},
     {28, 15, Pad::Z, Amount, "IMPORTO", FieldCheck::Amount},
-    {43, 8, Pad::Z, [](const MpsOrder& o) { return DateField("yyyymmdd", o.f.dataValuta); }},
-    {51, 8, Pad::Z, [](const MpsOrder& o) { return DateField("yyyymmdd", o.f.dataValuta); }},
+    {43, 8, Pad::Z, [](const MpsOrder& o) { return DateField("yyyymmdd", *o.f.dataValuta); }},
+    {51, 8, Pad::Z, [](const MpsOrder& o) { return DateField("yyyymmdd", *o.f.dataValuta); }},
     {59, 60, Pad::S, [](const MpsOrder& o) { return Upper(Text(o.f.ragSocBen)); }, "RAG_SOC_BEN", FieldCheck::Name},
     {119, 60, Pad::S, [](const MpsOrder& o) { return Upper(Text(o.f.indirizzoBen)); }, "INDIRIZZO_BEN"},
     {179, 35, Pad::S, [](const MpsOrder& o) { return Upper(Text(o.f.comuneBen)); }, "COMUNE_BEN"},
     {214, 5, Pad::Z, [](const MpsOrder& o) { return Text(o.f.capBen); }, "CAP_BEN", FieldCheck::PostalCode},
     {219, 16, Pad::S, [](const MpsOrder& o) {
-         return Upper(BeneficiaryTaxCode(o.f.idAnagrafica, o.f.codFiscBen, o.f.pivaBen));
+         return Upper(BeneficiaryTaxCode(*o.f.idAnagrafica, *o.f.codFiscBen, *o.f.pivaBen));
      }, "COD_FISC_BEN / PIVA_BEN", FieldCheck::TaxCode},
-    {235, 150, Pad::S, [](const MpsOrder& o) { return Upper(Text(o.f.causale)); }, "CAUSALE"},
+    {235, 150, Pad::S, [](const MpsOrder& o) { return Upper(Text(*o.f.causale)); }, "CAUSALE"},
     {385, 1, Pad::SL, [](const MpsOrder& o) { return CharSlice(o.paymentCode, 0, 1); }},
     {386, 50, Pad::SL, BankBlock},
     {436, 7, Pad::S, kBlank},
@@ -238,7 +203,9 @@ void WriteOrders(ListContext& context, MpsList& list, OrderKind kind) {
     const IdList& ids = mandato ? context.run.mandatoIds : context.run.reversaleIds;
     RecordFile& file = *context.files.single;
     const LookupTables& tables = context.data.tables;
-    const MpsFields fields(orders.Data(), kind);
+    const OrderColumns& fields = orders.Columns();
+    Require(fields.tipo, fields.esercizio, fields.dataEmissione, fields.dataScadenza, fields.dataValuta, fields.modPagam, fields.bollo, fields.idAnagrafica, fields.codFiscBen, fields.pivaBen, fields.causale, fields.abiBen, fields.cabBen, fields.numCcBen, fields.cinIntBen, fields.cinBen, fields.sprStatoBen);
+    if (kind == OrderKind::Mandato) Require(fields.sommaRitenute);
     int& count = mandato ? list.mandati : list.reversali;
     platform::Currency& sum = mandato ? list.mandatiSum : list.reversaliSum;
 
@@ -247,9 +214,9 @@ void WriteOrders(ListContext& context, MpsList& list, OrderKind kind) {
         ++count;
         sum += platform::Currency::FromDouble(fields.importo.AsFloat());
         order.onResidues =
-            ResidueOf(tables, fields.id.AsInteger(), fields.tipo.AsInteger(), fields.esercizio.AsInteger()).onResidues;
-        order.paymentCode = LookupPaymentMethod(tables, fields.modPagam.AsInteger());
-        order.stampCode = LookupStampDuty(tables, fields.bollo.AsInteger());
+            ResidueOf(tables, fields.id.AsInteger(), fields.tipo->AsInteger(), fields.esercizio->AsInteger()).onResidues;
+        order.paymentCode = LookupPaymentMethod(tables, fields.modPagam->AsInteger());
+        order.stampCode = LookupStampDuty(tables, fields.bollo->AsInteger());
         order.lineNumber = ++list.lineNumber;
         file.WriteRecord(RenderRecord(kOrder, order));
         order.lineNumber = ++list.lineNumber;
