@@ -96,14 +96,15 @@ std::string HandBuiltPacket(unsigned headerPadding = 0) {
 }
 
 // A nested table two levels deep as the component writes it: RIGHE (type
-// word 0x050E, size 3) is followed by its three fields, NOTE (size 1) by its
-// one; after each table's fields, its own properties (RIGHE: LCID). The
-// header counts all six fields; each record flags only its own level's.
+// word 0x050E) is followed by its three fields, NOTE (size 1) by its one;
+// RIGHE's size, 4, counts every descriptor below it, NOTE's field included.
+// After each table's fields, its own properties (RIGHE: LCID). The header
+// counts all six fields; each record flags only its own level's.
 // Record 1 holds two rows (the second with nulls), record 2 a null table,
 // record 3 an empty one.
 std::string NestedPacket() {
     Bytes fields;
-    fields.Field("ID", 4, 1).Field("RIGHE", 3, 0x050E);
+    fields.Field("ID", 4, 1).Field("RIGHE", 4, 0x050E);
     fields.Field("VOCE", 1, 0x49, 1);
     Prop(fields, "WIDTH", 2, 2, U16Le(10));
     fields.Field("IMPORTO", 8, 4).Field("NOTE", 1, 0x050E).Field("TESTO", 1, 0x49, 1);
@@ -349,7 +350,7 @@ TEST_F(DatasetBinary, BrokenPacketsGiveAClearError) {
     oldLayout.Header(1, 0, 0).Field("R", 4, 0x4E).U16(0);
     Bytes deepNested;
     deepNested.Header(41, 0, 0, 2);
-    for (int i = 0; i < 40; ++i) deepNested.Field("N" + std::to_string(i), 1, 0x050E);
+    for (int i = 0; i < 40; ++i) deepNested.Field("N" + std::to_string(i), 40 - i, 0x050E);
     deepNested.Field("X", 4, 1);
     for (int i = 0; i < 41; ++i) deepNested.U16(0);
     Bytes nestedTwice;
