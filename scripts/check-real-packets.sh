@@ -58,6 +58,9 @@ is_expected() {
     esac
 }
 
+# The first byte at which two files differ (or where the shorter one ends).
+first_byte() { cmp "$1" "$2" 2>&1 | sed -n 's/.*byte \([0-9]*\).*/\1/p;s/.*EOF on .* after byte \([0-9]*\).*/\1/p' | head -n 1; }
+
 failed=0
 checked=0
 known=0
@@ -85,7 +88,6 @@ for file in "$folder"/*.cds "$folder"/*.xml; do
     "$tool" convert "$work/step" "$work/back" --to "$same" > "$work/log" 2>&1 || problems+=("$other -> $same: $(tail -n 1 "$work/log")")
     note=""
     if [[ ${#problems[@]} -eq 0 ]]; then
-        first_byte() { cmp "$1" "$2" 2>&1 | sed -n 's/.*byte \([0-9]*\).*/\1/p;s/.*EOF on .* after byte \([0-9]*\).*/\1/p' | head -n 1; }
         if [[ $same == binary ]]; then
             if LC_ALL=C grep -qa CHANGE_LOG "$file"; then
                 # The copy holds the current view only: it must come back as itself.

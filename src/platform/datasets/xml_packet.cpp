@@ -36,11 +36,13 @@ void ForEachChildNamed(pugi::xml_node parent, const char* name, Visit visit) {
         if (child.type() == pugi::node_element && SameName(child.name(), name)) visit(child);
 }
 
-const char* AttributeValue(pugi::xml_node node, const char* name) {
+pugi::xml_attribute FindAttribute(pugi::xml_node node, const char* name) {
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        if (SameName(a.name(), name)) return a.value();
-    return "";
+        if (SameName(a.name(), name)) return a;
+    return {};
 }
+
+const char* AttributeValue(pugi::xml_node node, const char* name) { return FindAttribute(node, name).value(); }
 
 // ---- Encoding -------------------------------------------------------------
 
@@ -446,12 +448,6 @@ const ParamElementType* ElementTypeNamed(std::string_view name) {
     return nullptr;
 }
 
-bool HasAttribute(pugi::xml_node node, const char* name) {
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        if (SameName(a.name(), name)) return true;
-    return false;
-}
-
 // The properties a PARAMS element holds, as attributes and as PARAM
 // elements; the change log's go to `changeLog` when it is given, and are
 // dropped otherwise. A PARAM element without a Value stands for the
@@ -468,7 +464,7 @@ void ReadParams(pugi::xml_node node, std::vector<PacketProperty>& params, std::o
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) attributes.push_back({a});
     std::vector<PacketProperty> placed;
     ForEachChildNamed(node, "PARAM", [&](pugi::xml_node param) {
-        if (HasAttribute(param, "Value")) {
+        if (FindAttribute(param, "Value")) {
             placed.push_back(PropertyFromParamElement(param));
             return;
         }
