@@ -96,14 +96,15 @@ std::string HandBuiltPacket(unsigned headerPadding = 0) {
 }
 
 // A nested table two levels deep as the component writes it: RIGHE (type
-// word 0x050E, size 3) is followed by its three fields, NOTE (size 1) by its
-// one; after each table's fields, its own properties (RIGHE: LCID). The
-// header counts all six fields; each record flags only its own level's.
+// word 0x050E) is followed by its three fields, NOTE (size 1) by its one;
+// RIGHE's size, 4, counts every descriptor below it, NOTE's field included.
+// After each table's fields, its own properties (RIGHE: LCID). The header
+// counts all six fields; each record flags only its own level's.
 // Record 1 holds two rows (the second with nulls), record 2 a null table,
 // record 3 an empty one.
 std::string NestedPacket() {
     Bytes fields;
-    fields.Field("ID", 4, 1).Field("RIGHE", 3, 0x050E);
+    fields.Field("ID", 4, 1).Field("RIGHE", 4, 0x050E);
     fields.Field("VOCE", 1, 0x49, 1);
     Prop(fields, "WIDTH", 2, 2, U16Le(10));
     fields.Field("IMPORTO", 8, 4).Field("NOTE", 1, 0x050E).Field("TESTO", 1, 0x49, 1);
@@ -349,11 +350,14 @@ TEST_F(DatasetBinary, BrokenPacketsGiveAClearError) {
     oldLayout.Header(1, 0, 0).Field("R", 4, 0x4E).U16(0);
     Bytes deepNested;
     deepNested.Header(41, 0, 0, 2);
-    for (int i = 0; i < 40; ++i) deepNested.Field("N" + std::to_string(i), 1, 0x050E);
+    for (int i = 0; i < 40; ++i) deepNested.Field("N" + std::to_string(i), 40 - i, 0x050E);
     deepNested.Field("X", 4, 1);
     for (int i = 0; i < 41; ++i) deepNested.U16(0);
     Bytes nestedTwice;
     nestedTwice.Header(3, 0, 0, 2).Field("R", 2, 0x050E).Field("A", 4, 1).Field("a", 4, 1).U16(0).U16(0);
+    Bytes innerTooLarge;  // S claims both fields after it, R holds only one of them
+    innerTooLarge.Header(4, 0, 0, 2).Field("R", 2, 0x050E).Field("S", 2, 0x050E).Field("A", 4, 1).Field("B", 4, 1);
+    innerTooLarge.U16(0).U16(0).U16(0);
     const Case cases[] = {
         {"wrong signature", wrongSignature, "firma"},
         {"unknown field type", oneField(4, 13), "\"CAMPO\""},
@@ -373,6 +377,7 @@ TEST_F(DatasetBinary, BrokenPacketsGiveAClearError) {
         {"nested table as a varying value", oldLayout.b, "\"R\""},
         {"nested tables nested too deep", deepNested.b, "annidate"},
         {"the same field twice in a nested table", nestedTwice.b, "\"a\" è definito due volte"},
+        {"inner table larger than the one holding it", innerTooLarge.b, "\"S\" dichiara 2 campi"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -620,6 +625,47 @@ TEST_F(DatasetBinary, RewritesWhatItReadWithEveryProperty) {
     EXPECT_EQ(Dataset::LoadFromMemory(xml, "prodotti.xml").SaveToMemory(PacketFormat::Binary), packet);
 }
 
+// Array parameters of every element size, empty ones included, written in
+// XML as one attribute of decimal numbers and read back with their size.
+TEST_F(DatasetBinary, ArrayParametersOfAnyElementSizeTravelThroughXml) {
+    struct Case {
+        const char* what;
+        const char* name;
+        unsigned size, type;
+        std::string elements;
+        const char* attribute;
+    };
+    const Case cases[] = {
+        {"2-byte, as most files hold them", "PRIMARY_KEY", 2, 0x82, U16Le(1), "PRIMARY_KEY=\"1\""},
+        {"4-byte", "DEFAULT_ORDER", 4, 0x82, std::string("\x08\0\0\0\x01\0\0\0", 8), "DEFAULT_ORDER=\"8 1\""},
+        {"1-byte", "DEFAULT_ORDER", 1, 0x82, "\x02\xFF", "DEFAULT_ORDER=\"2 255\""},
+        {"signed 1-byte", "MD_FIELDLINKS", 1, 0x81, "\x02\xFF", "MD_FIELDLINKS=\"2 -1\""},
+        {"empty", "DEFAULT_ORDER", 2, 0x82, "", "DEFAULT_ORDER=\"\""},
+        {"empty, 4-byte", "PRIMARY_KEY", 4, 0x82, "", "PRIMARY_KEY=\"\""},
+        {"empty, unknown name", "UNIQUE_KEY", 2, 0x82, "", "UNIQUE_KEY=\"\""},
+        {"flagged 0x8000", "KEYS", 4, 0x8082, std::string("\x05\0\0\0", 4), "KEYS=\"5\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The array between a number known by its name and a flagged text.
+        Bytes props;
+        props.U16(3);
+        Prop(props, "LCID", 4, 1, std::string("\x10\x04\0\0", 4));
+        Prop(props, c.name, c.size, c.type, c.elements);
+        Prop(props, "TABLE_NAME", 2, 0x8049, std::string("t\0", 2));
+        Bytes p;
+        p.Header(1, 1, 0).Field("ID", 4, 1).Raw(props.b);
+        p.b[22] = static_cast<char>(p.b.size());
+        p.U8(0).U8(0).I32(7);
+        Dataset ds = Dataset::LoadFromMemory(p.b, "chiavi.cds");
+        const std::string xml = ds.SaveToMemory(PacketFormat::Xml);
+        EXPECT_NE(xml.find("<PARAMS LCID=\"1040\" " + std::string(c.attribute) + ">"), std::string::npos) << xml;
+        const std::string back = Dataset::LoadFromMemory(xml, "chiavi.xml").SaveToMemory(PacketFormat::Binary);
+        EXPECT_EQ(back, p.b);
+        EXPECT_EQ(Dataset::LoadFromMemory(back, "chiavi.cds").SaveToMemory(PacketFormat::Xml), xml);
+    }
+}
+
 TEST_F(DatasetBinary, RecordsMustEndAtTheEndOfTheData) {
     const std::string packet = HandBuiltPacket();
     for (const std::string& extra : {std::string("\x00", 1), std::string("\x00\x00\x00\x00\x01\x00\x00\x00", 8)}) {
@@ -687,6 +733,64 @@ TEST_F(DatasetBinary, NestedTablesAreReadAndWrittenAsTheComponentDoes) {
     EXPECT_NE(xml.find("</FIELDS><PARAMS/></FIELD></FIELDS><PARAMS LCID=\"1040\"/></FIELD>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<ROW ID=\"3\"><RIGHE></RIGHE></ROW>"), std::string::npos) << xml;
     EXPECT_EQ(Dataset::LoadFromMemory(xml, "righe.xml").SaveToMemory(PacketFormat::Binary), packet);
+}
+
+// Customers, their orders, the orders' lines, as the component writes them:
+// ORDINI's size, 5, counts its three fields and the two of RIGHE, which is
+// not its last field; the header counts 7. Both nested tables carry
+// parameters of their own, arrays of 2-byte (signed and unsigned) and 4-byte
+// elements among them, after flagged ones. The record holds two orders, the
+// first with one line, the second with a null RIGHE.
+std::string OrdersAndLinesPacket() {
+    Bytes b;
+    b.Field("ID", 4, 1).Field("ORDINI", 5, 0x050E);
+    b.Field("NUM", 4, 1).Field("RIGHE", 2, 0x050E).Field("QTA", 4, 1).Field("LINK_FIELD", 4, 2, 0, 9);
+    b.U16(2);
+    Prop(b, "UNIQUE_KEY", 2, 0x82, U16Le(1) + U16Le(2));
+    Prop(b, "TABLE_NAME", 2, 0x8049, std::string("righe\0", 6));
+    b.Field("LINK_FIELD", 4, 2, 0, 9);
+    b.U16(3);
+    Prop(b, "UPDATEMODE", 4, 0x8001, std::string("\x02\0\0\0", 4));
+    Prop(b, "MD_FIELDLINKS", 2, 0x81, U16Le(3) + U16Le(1) + U16Le(0xFFFF));
+    Prop(b, "DEFAULT_ORDER", 4, 0x82, std::string("\x01\0\0\0", 4));
+    Bytes p;
+    p.Header(7, 1, static_cast<unsigned>(24 + b.b.size() + 2), 2).Raw(b.b).U16(0);
+    p.U8(0).U8(0).I32(1).I32(2);                                // ID 1, two orders
+    p.U8(0).U8(0).I32(10).I32(1).U8(0).U8(0).I32(3).I32(1).I32(1);  //   10: one line, QTA 3
+    p.U8(0).U8(0b0100).I32(11).I32(2);                          //   11: RIGHE null
+    return p.b;
+}
+
+TEST_F(DatasetBinary, NestedTablesInsideNestedTablesKeepTheirFieldsAndParameters) {
+    const std::string packet = OrdersAndLinesPacket();
+    Dataset ds = Dataset::LoadFromMemory(packet, "clienti.cds");
+    ASSERT_EQ(ds.FieldCount(), 2);
+    const FieldDef& ordini = ds.FieldDefAt(1);
+    ASSERT_EQ(ordini.nested.size(), 3u) << "RIGHE's fields belong to RIGHE";
+    EXPECT_EQ(ordini.nested[2].name, "LINK_FIELD");
+    ASSERT_EQ(ordini.nested[1].nested.size(), 2u);
+    EXPECT_TRUE(ordini.nested[1].nested[1].hidden);
+    ASSERT_EQ(ordini.nestedParams.size(), 3u);
+    EXPECT_EQ(ordini.nestedParams[2].name, "DEFAULT_ORDER");
+    ASSERT_EQ(ordini.nested[1].nestedParams.size(), 2u);
+    EXPECT_EQ(ordini.nested[1].nestedParams[1].name, "TABLE_NAME");
+
+    Dataset orders = ds.FieldByName("ORDINI").AsDataset();
+    ASSERT_EQ(orders.RecordCount(), 2);
+    EXPECT_EQ(orders.FieldByName("LINK_FIELD").AsInteger(), 1);
+    EXPECT_EQ(test_support::NestedColumn(orders.FieldByName("RIGHE"), "QTA"), std::vector<std::string>{"3"});
+    orders.Next();
+    EXPECT_EQ(orders.FieldByName("NUM").AsInteger(), 11);
+    EXPECT_TRUE(orders.FieldByName("RIGHE").IsNull());
+    EXPECT_EQ(orders.FieldByName("LINK_FIELD").AsInteger(), 2);
+
+    EXPECT_EQ(ds.SaveToMemory(PacketFormat::Binary), packet);
+    const std::string xml = ds.SaveToMemory(PacketFormat::Xml);
+    EXPECT_NE(xml.find("<PARAMS UNIQUE_KEY=\"1 2\">"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("MD_FIELDLINKS=\"3 1 -1\" DEFAULT_ORDER=\"1\""), std::string::npos) << xml;
+    const std::string back = Dataset::LoadFromMemory(xml, "clienti.xml").SaveToMemory(PacketFormat::Binary);
+    EXPECT_EQ(back, packet);
+    EXPECT_EQ(Dataset::LoadFromMemory(back, "clienti.cds").SaveToMemory(PacketFormat::Xml), xml);
 }
 
 // A modified record takes its nested rows from its original when it flags

@@ -1,7 +1,8 @@
 // The binary form of a data packet, as the files the client-dataset component
 // writes show it. A nested table is a descriptor (type word 0x050E, size =
-// its number of fields) followed inline by its fields' descriptors and its
-// own properties; the header counts every descriptor of every level. Its
+// the number of descriptors below it, its nested tables' fields included)
+// followed inline by its fields' descriptors and its own properties; the
+// header counts every descriptor of every level. Its
 // value in a record is a row count followed by whole records of its level.
 // Where the component leaves a choice to its writer, this one writes:
 //   - Strings are cut to their WIDTH; a string field without a width gets the
@@ -297,6 +298,7 @@ bool BcdToDouble(std::string_view b, double& out) {
 struct PacketReader {
     Reader& r;
     int descriptorsLeft = 0;  // of the header's field count, which counts every level's fields
+    int descriptorsEnd = 0;   // what descriptorsLeft will be when the table being read has all its fields
 
     // One level's fields: their names must be unique, their structured fields whole.
     void CheckFields(const std::vector<FieldDef>& defs) {
@@ -427,13 +429,23 @@ struct PacketReader {
     }
 
     // A nested table's fields follow its descriptor, then its own properties.
+    // Its size counts every descriptor below it, those of the tables nested
+    // in it included: its fields are read until that many are used up.
     void ReadNestedDescriptors(FieldDef& def, BinaryField& storage, int depth) {
         if (depth >= kMaxNestingDepth) r.Fail("troppi livelli di tabelle annidate");
         if (storage.size > descriptorsLeft)
             r.Fail("la tabella annidata \"" + def.name + "\" dichiara " + std::to_string(storage.size) +
                    " campi, più di quelli dell'intestazione");
-        storage.children.resize(storage.size);
-        for (BinaryField& child : storage.children) def.nested.push_back(ReadFieldDescriptor(child, depth + 1));
+        if (storage.size > descriptorsLeft - descriptorsEnd)
+            r.Fail("la tabella annidata \"" + def.name + "\" dichiara " + std::to_string(storage.size) +
+                   " campi, più di quelli della tabella che la contiene");
+        const int enclosingEnd = descriptorsEnd;
+        descriptorsEnd = descriptorsLeft - storage.size;
+        while (descriptorsLeft > descriptorsEnd) {
+            storage.children.emplace_back();
+            def.nested.push_back(ReadFieldDescriptor(storage.children.back(), depth + 1));
+        }
+        descriptorsEnd = enclosingEnd;
         CheckFields(def.nested);
         const uint16_t count = r.U16("proprietà della tabella annidata");
         for (uint16_t i = 0; i < count; ++i) {
@@ -778,6 +790,7 @@ size_t LongestText(const std::vector<LevelRows>& level, int f) {
 }
 
 std::vector<FieldLayout> LayoutsOf(const std::vector<FieldDef>& defs, const std::vector<LevelRows>& level);
+void CountDescriptors(const std::vector<FieldLayout>& layouts, size_t& count, bool& extended);
 
 FieldLayout LayoutOf(const FieldDef& def, const std::vector<LevelRows>& level, int f) {
     FieldLayout l;
@@ -811,13 +824,18 @@ FieldLayout LayoutOf(const FieldDef& def, const std::vector<LevelRows>& level, i
         case FieldType::Memo:
         case FieldType::Blob: l = {kTypeBytes, 4, true}; break;
         case FieldType::Nested: {
-            if (def.nested.size() > UINT16_MAX) throw DatasetError("Troppi campi nella tabella annidata \"" + def.name + "\"");
-            l = {kTypeNestedWord, static_cast<uint16_t>(def.nested.size())};
             std::vector<LevelRows> values;
             for (const LevelRows& rows : level)
                 for (uint32_t i = 0; i < rows.Count(); ++i)
                     if (!rows.table->IsNull(rows.Row(i), f)) values.push_back({&rows.table->Nested(rows.Row(i), f), nullptr});
+            l.type = kTypeNestedWord;
             l.children = LayoutsOf(def.nested, values);
+            // The size counts every descriptor below the table, at every level.
+            size_t below = 0;
+            bool extended = false;
+            CountDescriptors(l.children, below, extended);
+            if (below > UINT16_MAX) throw DatasetError("Troppi campi nella tabella annidata \"" + def.name + "\"");
+            l.size = static_cast<uint16_t>(below);
             break;
         }
         case FieldType::Adt: l = {kTypeAdt, static_cast<uint16_t>(std::max(def.size, 0))}; break;

@@ -36,11 +36,13 @@ void ForEachChildNamed(pugi::xml_node parent, const char* name, Visit visit) {
         if (child.type() == pugi::node_element && SameName(child.name(), name)) visit(child);
 }
 
-const char* AttributeValue(pugi::xml_node node, const char* name) {
+pugi::xml_attribute FindAttribute(pugi::xml_node node, const char* name) {
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        if (SameName(a.name(), name)) return a.value();
-    return "";
+        if (SameName(a.name(), name)) return a;
+    return {};
 }
+
+const char* AttributeValue(pugi::xml_node node, const char* name) { return FindAttribute(node, name).value(); }
 
 // ---- Encoding -------------------------------------------------------------
 
@@ -351,30 +353,53 @@ struct ParamElementType {
 };
 constexpr ParamElementType kParamElementTypes[] = {
     {"i1", kParamSigned, 1},   {"i2", kParamSigned, 2},   {"i4", kParamSigned, 4},    {"i8", kParamSigned, 8},
-    {"ui1", kParamUnsigned, 1}, {"ui2", kParamUnsigned, 2}, {"ui4", kParamUnsigned, 4}, {"boolean", kParamBoolean, 2},
-    {"r8", kParamFloat, 8},
+    {"ui1", kParamUnsigned, 1}, {"ui2", kParamUnsigned, 2}, {"ui4", kParamUnsigned, 4}, {"ui8", kParamUnsigned, 8},
+    {"boolean", kParamBoolean, 2}, {"r8", kParamFloat, 8},
 };
+
+// True when `value` survives being stored in `size` bytes, signed or not.
+bool FitsBytes(int64_t value, uint16_t size, bool isSigned) {
+    if (size >= 8) return true;
+    const int unused = 64 - 8 * size;
+    const uint64_t bits = static_cast<uint64_t>(value);
+    const int64_t back = isSigned ? static_cast<int64_t>(bits << unused) >> unused
+                                  : static_cast<int64_t>((bits << unused) >> unused);
+    return back == value;
+}
+
+// The numbers of `text`, separated by blanks, as the elements of a property
+// of that size and type (one only when it is not an array); false when the
+// text holds anything else or a number that does not fit.
+bool NumbersFromText(std::string_view text, PacketProperty& p) {
+    const bool isSigned = (p.type & 0x3F) == kParamSigned;
+    std::string data;
+    size_t pos = 0;
+    bool any = false;
+    while (true) {
+        while (pos < text.size() && static_cast<unsigned char>(text[pos]) <= ' ') ++pos;
+        if (pos >= text.size()) break;
+        size_t end = pos;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) > ' ') ++end;
+        int64_t value = 0;
+        auto [ptr, ec] = std::from_chars(text.data() + pos, text.data() + end, value);
+        if (ec != std::errc() || ptr != text.data() + end) return false;
+        if (any && !(p.type & kParamArray)) return false;
+        if (!FitsBytes(value, p.size, isSigned)) return false;
+        const uint64_t bits = static_cast<uint64_t>(value);
+        for (uint16_t i = 0; i < p.size; ++i) data += static_cast<char>((bits >> (8 * i)) & 0xFF);
+        any = true;
+        pos = end;
+    }
+    if (!any && !(p.type & kParamArray)) return false;
+    p.data = std::move(data);
+    return true;
+}
 
 PacketProperty ParamFromText(const char* name, std::string_view text) {
     for (const ParamType& t : kParamTypes) {
         if (!SameName(name, t.name)) continue;
         PacketProperty p{t.name, t.size, t.type, {}};
-        size_t pos = 0;
-        bool any = false;
-        while (pos < text.size()) {
-            while (pos < text.size() && static_cast<unsigned char>(text[pos]) <= ' ') ++pos;
-            size_t end = pos;
-            while (end < text.size() && static_cast<unsigned char>(text[end]) > ' ') ++end;
-            if (end == pos) break;
-            int64_t value = 0;
-            auto [ptr, ec] = std::from_chars(text.data() + pos, text.data() + end, value);
-            if (ec != std::errc() || ptr != text.data() + end) break;
-            if (any && !(t.type & kParamArray)) break;
-            for (uint16_t i = 0; i < t.size; ++i) p.data += static_cast<char>((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF);
-            any = true;
-            pos = end;
-        }
-        if (pos >= text.size() && (any || (t.type & kParamArray))) return p;
+        if (NumbersFromText(text, p)) return p;
         break;  // not numbers: kept as text
     }
     return TextProperty(name, text);
@@ -405,13 +430,8 @@ PacketProperty PropertyFromParamElement(pugi::xml_node param) {
             ok = ParseDouble(value, real);
             std::memcpy(&bits, &real, sizeof bits);
         } else {
-            ok = ParseInt64(value, integer);
+            ok = ParseInt64(value, integer) && FitsBytes(integer, t.size, t.type == kParamSigned);
             bits = static_cast<uint64_t>(integer);
-            // The value must fit the type's size.
-            const int unused = 64 - 8 * t.size;
-            const int64_t back = t.type == kParamSigned ? static_cast<int64_t>(bits << unused) >> unused
-                                                        : static_cast<int64_t>((bits << unused) >> unused);
-            ok = ok && back == integer;
         }
         if (!ok) break;
         PacketProperty p{name, t.size, static_cast<uint16_t>(t.type | flags), {}};
@@ -421,16 +441,58 @@ PacketProperty PropertyFromParamElement(pugi::xml_node param) {
     return TextProperty(name, value, flags);
 }
 
+// The element type named by a PARAM element's Type; nullptr for another name.
+const ParamElementType* ElementTypeNamed(std::string_view name) {
+    for (const ParamElementType& t : kParamElementTypes)
+        if (SameTextAscii(name, t.name)) return &t;
+    return nullptr;
+}
+
 // The properties a PARAMS element holds, as attributes and as PARAM
 // elements; the change log's go to `changeLog` when it is given, and are
-// dropped otherwise.
+// dropped otherwise. A PARAM element without a Value stands for the
+// attribute of its name: that attribute takes the element's place among the
+// elements, and its Type, when there is one, is the type of its numbers (an
+// array of them: their size in the binary form). Attributes no element
+// stands for come first, in their order.
 void ReadParams(pugi::xml_node node, std::vector<PacketProperty>& params, std::optional<PacketProperty>* changeLog) {
+    struct Attribute {
+        pugi::xml_attribute attribute;
+        bool placed = false;
+    };
+    std::vector<Attribute> attributes;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) attributes.push_back({a});
+    std::vector<PacketProperty> placed;
+    ForEachChildNamed(node, "PARAM", [&](pugi::xml_node param) {
+        if (FindAttribute(param, "Value")) {
+            placed.push_back(PropertyFromParamElement(param));
+            return;
+        }
+        const char* name = AttributeValue(param, "Name");
+        auto it = std::find_if(attributes.begin(), attributes.end(), [&](const Attribute& a) {
+            return !a.placed && SameName(a.attribute.name(), name);
+        });
+        if (it == attributes.end()) {
+            placed.push_back(PropertyFromParamElement(param));
+            return;
+        }
+        it->placed = true;
+        PacketProperty p = ParamFromText(it->attribute.name(), it->attribute.value());
+        const ParamElementType* t = ElementTypeNamed(AttributeValue(param, "Type"));
+        if (t != nullptr && (t->type == kParamSigned || t->type == kParamUnsigned)) {
+            const uint16_t flags = SameName(AttributeValue(param, "Roundtrip"), "True") ? kParamRoundtrip : 0;
+            PacketProperty typed{it->attribute.name(), t->size, static_cast<uint16_t>(t->type | kParamArray | flags), {}};
+            if (NumbersFromText(it->attribute.value(), typed)) p = std::move(typed);
+        }
+        placed.push_back(std::move(p));
+    });
     auto keep = [&](PacketProperty p) {
         if (changeLog != nullptr && SameTextAscii(p.name, "CHANGE_LOG")) *changeLog = std::move(p);
         else if (!DescribesChangeLog(p.name)) params.push_back(std::move(p));
     };
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) keep(ParamFromText(a.name(), a.value()));
-    ForEachChildNamed(node, "PARAM", [&](pugi::xml_node param) { keep(PropertyFromParamElement(param)); });
+    for (const Attribute& a : attributes)
+        if (!a.placed) keep(ParamFromText(a.attribute.name(), a.attribute.value()));
+    for (PacketProperty& p : placed) keep(std::move(p));
 }
 
 // Row attributes mapped to fields: by attrname first, then by the field's
@@ -710,44 +772,82 @@ bool ParamElementText(const PacketProperty& p, std::string& type, std::string& v
     return false;
 }
 
+void WriteParamElement(const PacketProperty& p, const std::string& type, const std::string& value, std::string& out) {
+    out += "<PARAM";
+    AppendAttribute(out, "Name", p.name);
+    AppendAttribute(out, "Value", value);
+    if (!type.empty()) AppendAttribute(out, "Type", type);
+    if (p.type & kParamRoundtrip) AppendAttribute(out, "Roundtrip", "True");
+    out += "/>";
+}
+
 // Properties as PARAM elements.
 void WriteParamElements(const std::vector<const PacketProperty*>& props, std::string& out) {
     std::string type, value;
-    for (const PacketProperty* p : props) {
-        if (!ParamElementText(*p, type, value)) continue;
-        out += "<PARAM";
-        AppendAttribute(out, "Name", p->name);
-        AppendAttribute(out, "Value", value);
-        if (!type.empty()) AppendAttribute(out, "Type", type);
-        if (p->type & kParamRoundtrip) AppendAttribute(out, "Roundtrip", "True");
-        out += "/>";
-    }
+    for (const PacketProperty* p : props)
+        if (ParamElementText(*p, type, value)) WriteParamElement(*p, type, value, out);
 }
 
-// True for a parameter an attribute of PARAMS carries whole: one the reader
-// knows the type of, or a text.
-bool IsAttributeParam(const PacketProperty& p) {
-    if (!IsXmlName(p.name)) return false;
+// The element type of an array of integers ("ui2", "i4"...); nullptr for any
+// other property.
+const ParamElementType* IntegerArrayType(const PacketProperty& p) {
+    const uint16_t kind = p.type & ~(kParamRoundtrip | kParamArray);
+    if (!(p.type & kParamArray) || (kind != kParamSigned && kind != kParamUnsigned)) return nullptr;
+    for (const ParamElementType& t : kParamElementTypes)
+        if (t.type == kind && t.size == p.size) return &t;
+    return nullptr;
+}
+
+// True when the reader gives an attribute's text back the property's own
+// type and size without being told them: a text, or a number the reader
+// knows the type of by its name.
+bool TypeFollowsFromName(const PacketProperty& p) {
     if (p.type == (kParamText | kParamVarying)) return true;
     for (const ParamType& t : kParamTypes)
         if (SameTextAscii(p.name, t.name)) return p.type == t.type && p.size == t.size;
     return false;
 }
 
+// True for a parameter an attribute of PARAMS carries: one whose type follows
+// from its name, or an array of integers of any size.
+bool IsAttributeParam(const PacketProperty& p) {
+    return IsXmlName(p.name) && (TypeFollowsFromName(p) || IntegerArrayType(p) != nullptr);
+}
+
+// Parameters as attributes of PARAMS where they can be, the others as PARAM
+// elements. From the first parameter that is an element, or an attribute
+// whose type the reader cannot tell from its name, every attribute also has a
+// PARAM element without a Value in its place (with its Type where needed), so
+// that the reader gives back the parameters in their order and types.
 void WriteParams(const std::vector<PacketProperty>& params, std::string& out) {
     out += "<PARAMS";
     std::string text;
-    std::vector<const PacketProperty*> elements;
+    std::string elements;
+    bool inOrder = true;
     for (const PacketProperty& p : params) {
-        if (!IsAttributeParam(p)) elements.push_back(&p);
-        else if (PropertyValueText(p, text)) AppendAttribute(out, p.name, text);
+        std::string type, value;
+        if (IsAttributeParam(p) && PropertyValueText(p, text)) {
+            AppendAttribute(out, p.name, text);
+            inOrder = inOrder && TypeFollowsFromName(p);
+            if (inOrder) continue;
+            elements += "<PARAM";
+            AppendAttribute(elements, "Name", p.name);
+            if (!TypeFollowsFromName(p)) {
+                AppendAttribute(elements, "Type", IntegerArrayType(p)->name);
+                if (p.type & kParamRoundtrip) AppendAttribute(elements, "Roundtrip", "True");
+            }
+            elements += "/>";
+        } else if (!IsAttributeParam(p) && ParamElementText(p, type, value)) {
+            inOrder = false;
+            WriteParamElement(p, type, value, elements);
+        }
     }
     if (elements.empty()) {
         out += "/>";
         return;
     }
     out += '>';
-    WriteParamElements(elements, out);
+    out += elements;
     out += "</PARAMS>";
 }
 
