@@ -33,7 +33,7 @@ constexpr Form kForm{.name = "HostForm", .controls = kControls};
 class FakeNative : public FormNative {
 public:
     void Lock(bool locked) override { log.push_back(locked ? "lock" : "unlock"); }
-    void PumpUntil(DoneSignal& done) override {
+    void PumpUntilDone(DoneSignal& done) override {
         std::mutex mutex;
         std::condition_variable woken;
         bool set = false;

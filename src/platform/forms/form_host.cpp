@@ -125,7 +125,7 @@ void FormHost::Wait(const std::function<void()>& work, const std::function<void(
         }
         done.Set();
     });
-    native_.PumpUntil(done);
+    native_.PumpUntilDone(done);
     worker.join();
 
     cancel_ = nullptr;

@@ -43,7 +43,7 @@ public:
     // and the cursor as before.
     virtual void Lock(bool locked) = 0;
     // Handles the window's events until `done` is set.
-    virtual void PumpUntil(DoneSignal& done) = 0;
+    virtual void PumpUntilDone(DoneSignal& done) = 0;
     // Takes the window away, asking no one.
     virtual void Destroy() = 0;
     // The standard error box over the window.

@@ -610,7 +610,7 @@ void QtForm::Lock(bool locked) {
     }
 }
 
-void QtForm::PumpUntil(forms::DoneSignal& done) {
+void QtForm::PumpUntilDone(forms::DoneSignal& done) {
     QEventLoop loop;
     done.OnSet([&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
     loop.exec();

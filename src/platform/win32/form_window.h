@@ -128,7 +128,7 @@ private:
 
     // forms::FormNative
     void Lock(bool locked) override;
-    void PumpUntil(forms::DoneSignal& done) override;
+    void PumpUntilDone(forms::DoneSignal& done) override;
     void Destroy() override;
     void ShowError(const std::string& text) override;
 

@@ -23,7 +23,7 @@ void FormWindow::Lock(bool locked) {
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
 }
 
-void FormWindow::PumpUntil(forms::DoneSignal& done) {
+void FormWindow::PumpUntilDone(forms::DoneSignal& done) {
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     done.OnSet([event] { SetEvent(event); });
     PumpUntilSignalled(event);
