@@ -4,7 +4,7 @@
 // talking to the person through the form's own Ui.
 #include "bankexport/forms/main_behaviour.h"
 #include "bankexport/forms/main_form.h"
-#include "platform/qt/qt_form.h"
+#include "platform/qt/form_window.h"
 #include "support/window_checks.h"
 
 namespace bank_test {

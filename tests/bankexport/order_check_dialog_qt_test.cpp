@@ -20,7 +20,7 @@
 #include "bankexport/forms/order_check_behaviour.h"
 #include "bankexport/forms/order_check_form.h"
 #include "platform/files/textfile.h"
-#include "platform/qt/qt_form.h"
+#include "platform/qt/form_window.h"
 #include "support/qt_app.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

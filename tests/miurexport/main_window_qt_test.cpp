@@ -17,8 +17,8 @@
 
 #include "miurexport/forms/main_behaviour.h"
 #include "miurexport/forms/main_form.h"
-#include "platform/qt/date_picker.h"
-#include "platform/qt/qt_form.h"
+#include "platform/qt/form_dates.h"
+#include "platform/qt/form_window.h"
 #include "support/qt_app.h"
 #include "support/scripted_ui.h"
 #include "support/window_checks.h"

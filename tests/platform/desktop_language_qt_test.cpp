@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 #include "platform/qt/desktop_language.h"
-#include "platform/qt/window_font.h"
+#include "platform/qt/form_fonts.h"
 #include "support/qt_app.h"
 #include "support/window_checks.h"
 

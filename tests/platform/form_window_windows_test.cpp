@@ -12,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "form_window_cases.h"
 #include "platform/errors.h"
 #include "platform/forms/form_layout.h"
 #include "platform/text/datetime.h"
@@ -443,6 +444,53 @@ TEST_F(FormWindowTest, ClosingDuringWaitCancelsAndClosesWhenTheWorkEnds) {
     Pump();
     EXPECT_FALSE(window->IsOpen());
     EXPECT_EQ(behaviour_.closeRequests, 0);  // the work's end decided, not the behaviour
+}
+
+// The cases every toolkit's window meets (form_window_cases.h).
+class Win32Driver : public form_cases::FormWindowDriver {
+public:
+    void Open(forms::FormBehaviour& behaviour) override {
+        window_ = std::make_unique<FormWindow>(form_cases::kForm, behaviour, FormOptions{.dpi = 96});
+        window_->Show();
+        SetForegroundWindow(window_->Handle());
+        Pump();
+    }
+    forms::FormView& View() override { return *window_; }
+    void Click(std::string_view button) override { SendMessageW(window_->ControlHandle(button), BM_CLICK, 0, 0); }
+    void AskToClose() override { SendMessageW(window_->Handle(), WM_CLOSE, 0, 0); }
+    bool IsOpen() override { return window_->IsOpen(); }
+    bool Usable(std::string_view control) override { return IsWindowEnabled(window_->ControlHandle(control)) != FALSE; }
+    void Soon(std::function<void()> action) override {
+        static std::function<void()> pending;
+        pending = std::move(action);
+        SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            auto act = std::move(pending);
+            act();
+        });
+    }
+    void Settle() override { Pump(); }
+    void AnswerNextBox(std::function<void(const std::string&)> read) override {
+        test_support::WhenShown(test_support::ShownSystemDialog, [read](HWND box) {
+            read(test_support::MessageBoxText(box));
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+    }
+
+private:
+    std::unique_ptr<FormWindow> window_;
+};
+
+std::unique_ptr<form_cases::FormWindowDriver> MakeWin32() { return std::make_unique<Win32Driver>(); }
+
+TEST_F(FormWindowTest, ACloseAskedDuringWorkCancelsItAndTheWindowGoesOnceItStopped) {
+    form_cases::ACloseAskedDuringWorkCancelsItAndTheWindowGoesOnceItStopped(MakeWin32);
+}
+
+TEST_F(FormWindowTest, ASecondWaitWhileOneRunsIsRefused) { form_cases::ASecondWaitWhileOneRunsIsRefused(MakeWin32); }
+
+TEST_F(FormWindowTest, WhatABehaviourThrowsShowsInTheErrorBoxAndTheWindowStays) {
+    form_cases::WhatABehaviourThrowsShowsInTheErrorBoxAndTheWindowStays(MakeWin32);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "platform/qt/application.h"
-#include "platform/qt/progress_form.h"
+#include "platform/qt/qt_progress.h"
 #include "platform/qt/qt_ui.h"
 #include "support/qt_app.h"
 #include "support/window_checks.h"

@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 #include "platform/files/textfile.h"
-#include "platform/qt/qt_form.h"
+#include "platform/qt/form_window.h"
 #include "sendflows/forms/main_behaviour.h"
 #include "sendflows/forms/main_form.h"
 #include "sendflows_fixture.h"

@@ -22,7 +22,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/qt/qt_form.h"
+#include "platform/qt/form_window.h"
 #include "platform/qt/qt_ui.h"
 #include "support/scripted_ui.h"
 

@@ -59,14 +59,17 @@ public:
     virtual void ShowModal(const Form& form, FormBehaviour& behaviour) = 0;
 
     // Runs `work` on a thread of its own while the window stays painted, its
-    // controls locked and a wait cursor shown; rethrows what the work threw.
-    // Closing the window meanwhile calls `cancel` (from the window's thread)
-    // and closes the window once the work has ended.
+    // controls but the cancel button locked and a wait cursor shown;
+    // rethrows what the work threw. Closing the window meanwhile (or Close)
+    // calls `cancel` (from the window's thread) and closes the window once
+    // the work has ended. One at a time: a Wait while one runs throws
+    // std::logic_error.
     virtual void Wait(const std::function<void()>& work, const std::function<void()>& cancel) = 0;
     // True while Wait runs.
     virtual bool Busy() const = 0;
 
-    // Closes the window (at once, or once the running Wait has ended).
+    // Closes the window once the event that asked it has ended; while Wait
+    // runs, cancels its work first (see Wait).
     virtual void Close() = 0;
 };
 

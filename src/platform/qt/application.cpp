@@ -4,7 +4,7 @@
 
 #include "platform/qt/desktop_language.h"
 #include "platform/qt/qt_ui.h"
-#include "platform/qt/window_font.h"
+#include "platform/qt/form_fonts.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <clocale>
 
-#include "platform/qt/progress_form.h"
+#include "platform/qt/qt_progress.h"
 #include "platform/ui/shell.h"
 
 namespace platform {

@@ -25,14 +25,7 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"KormaValeForm";
 constexpr UINT kShownMessage = WM_APP + 1;  // posted once the window has been painted the first time
-constexpr UINT kCloseMessage = WM_APP + 2;  // Close(): the window goes once the current event is done
 constexpr int kFirstControlId = 1000;       // clear of IDOK and IDCANCEL, which the dialog manager sends
-
-// Events before Start go nowhere.
-forms::FormBehaviour& NoBehaviour() {
-    static forms::FormBehaviour none;
-    return none;
-}
 
 bool IsContainer(Kind kind) {
     return kind == Kind::Panel || kind == Kind::Pages || kind == Kind::Page || kind == Kind::RadioGroup;
@@ -78,7 +71,7 @@ bool IsFormWindow(HWND hwnd) {
 }
 
 FormWindow::FormWindow(const forms::Form& form, FormOptions options)
-    : form_(form), behaviour_(&NoBehaviour()), options_(options), fonts_(std::make_unique<FormFonts>()) {
+    : form_(form), options_(options), fonts_(std::make_unique<FormFonts>()) {
     Create();
 }
 
@@ -87,10 +80,7 @@ FormWindow::FormWindow(const forms::Form& form, forms::FormBehaviour& behaviour,
     Start(behaviour);
 }
 
-void FormWindow::Start(forms::FormBehaviour& behaviour) {
-    behaviour_ = &behaviour;
-    Guarded([&] { behaviour_->Created(*this); });
-}
+void FormWindow::Start(forms::FormBehaviour& behaviour) { host_.Start(behaviour, *this); }
 
 FormWindow::~FormWindow() {
     if (hwnd_ != nullptr) {
@@ -260,11 +250,13 @@ void FormWindow::ApplyVisibility() {
 
 void FormWindow::ApplyEnabled(size_t index) {
     Native& native = natives_[index];
-    const bool locked = busy_ && !IsContainer(form_.controls[index].kind);
-    const BOOL enabled = native.enabled && !locked ? TRUE : FALSE;
+    const forms::Control& control = form_.controls[index];
+    const BOOL usable = native.enabled && !(host_.Busy() && forms::LockedWhileBusy(control)) ? TRUE : FALSE;
+    // A container stays as the behaviour set it: its children lock one by one.
+    const BOOL enabled = IsContainer(control.kind) ? (native.enabled ? TRUE : FALSE) : usable;
     EnableWindow(native.hwnd, enabled);
     if (native.frame != nullptr) EnableWindow(native.frame, enabled);
-    for (HWND item : native.items) EnableWindow(item, native.enabled && busy_ == false);
+    for (HWND item : native.items) EnableWindow(item, usable);
 }
 
 void FormWindow::OuterSize(int clientWidth, int clientHeight, int* width, int* height) const {
@@ -341,42 +333,12 @@ void FormWindow::Destroy() {
     DestroyWindow(hwnd_);
 }
 
-void FormWindow::RequestClose() {
-    if (busy_) {
-        closePending_ = true;
-        if (cancel_) cancel_();
-        return;
-    }
-    bool close = true;
-    Guarded([&] { close = behaviour_->CloseRequested(*this); });
-    if (close) Destroy();
-}
+void FormWindow::Close() { host_.Close(); }
 
-void FormWindow::Close() {
-    if (busy_) {
-        closePending_ = true;
-        return;
-    }
-    if (hwnd_ != nullptr) PostMessageW(hwnd_, kCloseMessage, 0, 0);
-}
-
-template <typename Event>
-void FormWindow::Guarded(Event event) {
-    // What a behaviour throws ends the event, never the program: the
-    // standard error box shows it, as the host's toolkit did.
-    try {
-        event();
-    } catch (const std::exception& error) {
-        ShowErrorBox(hwnd_, error.what());
-    } catch (...) {
-        ShowErrorBox(hwnd_, "Errore imprevisto");
-    }
-}
+void FormWindow::ShowError(const std::string& text) { ShowErrorBox(hwnd_, text); }
 
 bool FormWindow::Accepts(size_t index, char32_t character) {
-    bool accepted = true;
-    Guarded([&] { accepted = behaviour_->AcceptsChar(form_.controls[index].name, character); });
-    return accepted;
+    return host_.AcceptsChar(form_.controls[index].name, character);
 }
 
 void FormWindow::OnCommand(HWND control, WORD code) {
@@ -386,12 +348,12 @@ void FormWindow::OnCommand(HWND control, WORD code) {
     const forms::Control& described = form_.controls[index];
     switch (described.kind) {
         case Kind::Button:
-        case Kind::CheckBox: Guarded([&] { behaviour_->Clicked(*this, described.name); }); break;
+        case Kind::CheckBox: host_.Clicked(described.name); break;
         case Kind::RadioGroup: {
             const int now = ItemIndex(described.name);
             if (item < 0 || now == natives_[index].itemIndex) return;
             natives_[index].itemIndex = now;
-            Guarded([&] { behaviour_->Clicked(*this, described.name); });
+            host_.Clicked(described.name);
             break;
         }
         default: break;
@@ -429,7 +391,6 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             const auto control = reinterpret_cast<HWND>(lParam);
             if (LOWORD(wParam) == IDCANCEL && byHandle_.find(control) == byHandle_.end()) {
                 // Escape: the cancel button, else closing the form.
-                if (busy_) return 0;
                 for (size_t i = 0; i < natives_.size(); ++i) {
                     if (form_.controls[i].isCancel) {
                         if (IsWindowEnabled(natives_[i].hwnd) && IsWindowVisible(natives_[i].hwnd))
@@ -437,16 +398,16 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                         return 0;
                     }
                 }
-                RequestClose();
+                host_.CloseAsked();
                 return 0;
             }
             if (control != nullptr) OnCommand(control, HIWORD(wParam));
             return 0;
         }
         case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); break;
-        case WM_CLOSE: RequestClose(); return 0;
+        case WM_CLOSE: host_.CloseAsked(); return 0;
         case WM_SETCURSOR:
-            if (busy_ && LOWORD(lParam) != HTCAPTION && LOWORD(lParam) != HTCLOSE && LOWORD(lParam) != HTSYSMENU) {
+            if (host_.Busy() && LOWORD(lParam) != HTCAPTION && LOWORD(lParam) != HTCLOSE && LOWORD(lParam) != HTSYSMENU) {
                 SetCursor(LoadCursorW(nullptr, IDC_WAIT));
                 return TRUE;
             }
@@ -477,8 +438,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 Arrange();
             }
             break;
-        case kShownMessage: Guarded([&] { behaviour_->Shown(*this); }); return 0;
-        case kCloseMessage: Destroy(); return 0;
+        case kShownMessage: host_.Shown(); return 0;
         case WM_DESTROY:
             if (main_) PostQuitMessage(0);
             break;

@@ -2,8 +2,9 @@
 // A form of the shared tables (platform/forms) as a window of the system's own
 // controls: a top-level window of our class, one native control per table
 // row, placed by LayOut and scaled by the window's DPI, with the table's
-// fonts. Events go to the form's behaviour; the behaviour drives the window
-// through the FormView it gets.
+// fonts. Events go to the form's behaviour through the form's host
+// (form_host.h), which this window serves with the system's own calls; the
+// behaviour drives the window through the FormView it gets.
 #include <windows.h>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/forms/form_behaviour.h"
+#include "platform/forms/form_host.h"
 #include "platform/forms/form_layout.h"
 #include "platform/forms/form_table.h"
 #include "platform/forms/form_view.h"
@@ -29,7 +31,7 @@ struct FormOptions {
     unsigned dpi = 0;
 };
 
-class FormWindow : public forms::FormView {
+class FormWindow : public forms::FormView, private forms::FormNative {
 public:
     // The window and its controls, not shown; events reach no behaviour
     // until Start.
@@ -92,7 +94,7 @@ public:
     void CopyToClipboard(const std::string& text) override;
     void ShowModal(const forms::Form& form, forms::FormBehaviour& behaviour) override;
     void Wait(const std::function<void()>& work, const std::function<void()>& cancel) override;
-    bool Busy() const override { return busy_; }
+    bool Busy() const override { return host_.Busy(); }
     void Close() override;
 
 private:
@@ -120,20 +122,22 @@ private:
     void ApplyVisibility();
     void OnCommand(HWND control, WORD code);
     void OnNotify(const NMHDR& header);
-    void RequestClose();
-    void Destroy();
     void OuterSize(int clientWidth, int clientHeight, int* width, int* height) const;
     void Centre();
     bool Accepts(size_t index, char32_t character);
-    template <typename Event>
-    void Guarded(Event event);
+
+    // forms::FormNative
+    void Lock(bool locked) override;
+    void PumpUntilDone(forms::DoneSignal& done) override;
+    void Destroy() override;
+    void ShowError(const std::string& text) override;
 
     size_t IndexOf(std::string_view name) const;  // throws for a name not in the table
     const Native& At(std::string_view name) const { return natives_[IndexOf(name)]; }
     bool PageShown(size_t index) const;
 
     const forms::Form& form_;
-    forms::FormBehaviour* behaviour_;
+    forms::FormHost host_{*this};
     FormOptions options_;
     HWND hwnd_ = nullptr;
     unsigned dpi_ = 96;
@@ -147,9 +151,6 @@ private:
     bool main_ = false;   // RunMain: the loop ends with the window
     bool modal_ = false;  // RunModal: the owner is disabled meanwhile
     HWND focusBeforeWait_ = nullptr;
-    bool busy_ = false;
-    bool closePending_ = false;
-    std::function<void()> cancel_;
 };
 
 // True for the top-level windows of FormWindow.

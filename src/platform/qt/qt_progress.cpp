@@ -1,4 +1,4 @@
-#include "platform/qt/progress_form.h"
+#include "platform/qt/qt_progress.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/forms/progress_behaviour.h"
-#include "platform/qt/qt_form.h"
+#include "platform/qt/form_window.h"
 #include "platform/ui/ui.h"
 
 namespace platform {

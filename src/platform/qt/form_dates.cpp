@@ -1,4 +1,4 @@
-#include "platform/qt/date_picker.h"
+#include "platform/qt/form_dates.h"
 
 #include <QCalendarWidget>
 #include <QDate>

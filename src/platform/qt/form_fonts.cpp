@@ -1,4 +1,4 @@
-#include "platform/qt/window_font.h"
+#include "platform/qt/form_fonts.h"
 
 #include <QFile>
 #include <QFontDatabase>

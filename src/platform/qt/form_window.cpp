@@ -1,4 +1,4 @@
-#include "platform/qt/qt_form.h"
+#include "platform/qt/form_window.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,14 +22,12 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
-#include <exception>
 #include <set>
 #include <stdexcept>
-#include <thread>
 
-#include "platform/qt/date_picker.h"
+#include "platform/qt/form_dates.h"
 #include "platform/qt/qt_ui.h"
-#include "platform/qt/window_font.h"
+#include "platform/qt/form_fonts.h"
 
 namespace platform {
 namespace {
@@ -47,19 +45,6 @@ Qt::Alignment Horizontal(forms::TextAlign align) {
         case forms::TextAlign::Left: break;
     }
     return Qt::AlignLeft;
-}
-
-// Controls that Wait locks: the ones a person acts on. A cancel button stays
-// usable, so that the work can be stopped.
-bool Lockable(const Control& control) {
-    switch (control.kind) {
-        case Kind::Panel:
-        case Kind::Label:
-        case Kind::Pages:
-        case Kind::Page:
-        case Kind::ProgressBar: return false;
-        default: return !control.isCancel;
-    }
 }
 
 bool Focusable(Kind kind) {
@@ -150,20 +135,20 @@ QWidget* QtForm::CreateWidget(const Control& control, QWidget* parent) {
             // As in a dialog box, a focused button presses itself on Enter.
             button->setAutoDefault(true);
             button->setDefault(control.isDefault);
-            connect(button, &QPushButton::clicked, this, [this, name] { Dispatch([&] { behaviour_->Clicked(*this, name); }); });
+            connect(button, &QPushButton::clicked, this, [this, name] { host_.Clicked(name); });
             return button;
         }
         case Kind::CheckBox: {
             auto* box = new QCheckBox(caption, parent);
             box->setChecked(control.checked);
-            connect(box, &QCheckBox::clicked, this, [this, name] { Dispatch([&] { behaviour_->Clicked(*this, name); }); });
+            connect(box, &QCheckBox::clicked, this, [this, name] { host_.Clicked(name); });
             return box;
         }
         case Kind::RadioGroup: {
             auto* group = new QGroupBox(caption, parent);
             auto* buttons = new QButtonGroup(group);
             connect(buttons, &QButtonGroup::buttonClicked, this,
-                    [this, name] { Dispatch([&] { behaviour_->Clicked(*this, name); }); });
+                    [this, name] { host_.Clicked(name); });
             return group;
         }
         case Kind::Grid: {
@@ -231,10 +216,7 @@ void QtForm::OrderTabs() {
     for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-void QtForm::Start(forms::FormBehaviour& behaviour) {
-    behaviour_ = &behaviour;
-    Dispatch([&] { behaviour_->Created(*this); });
-}
+void QtForm::Start(forms::FormBehaviour& behaviour) { host_.Start(behaviour, *this); }
 
 void QtForm::Exec() {
     setWindowModality(Qt::ApplicationModal);
@@ -262,24 +244,6 @@ QWidget* QtForm::Widget(std::string_view control) const {
     return index < 0 || static_cast<size_t>(index) >= items_.size() ? nullptr : items_[static_cast<size_t>(index)].widget;
 }
 
-template <typename Event>
-void QtForm::Dispatch(Event event) {
-    if (behaviour_ == nullptr) return;
-    ++dispatching_;
-    try {
-        event();
-    } catch (const std::exception& error) {
-        // Behaviours show their own errors; this one escaped them, and must
-        // not reach the toolkit's event loop.
-        ui_->ShowError(error.what());
-    }
-    --dispatching_;
-    if (dispatching_ == 0 && closePending_ && !busy_) {
-        closePending_ = false;
-        close();
-    }
-}
-
 // ---- events ----
 
 void QtForm::showEvent(QShowEvent* event) {
@@ -289,7 +253,7 @@ void QtForm::showEvent(QShowEvent* event) {
     CentreOnFirstShow();
     // Once the window has appeared and painted: start-up work shows over it.
     QTimer::singleShot(0, this, [this] {
-        Dispatch([&] { behaviour_->Shown(*this); });
+        host_.Shown();
         shownDone_ = true;
     });
 }
@@ -305,31 +269,35 @@ void QtForm::CentreOnFirstShow() {
 }
 
 void QtForm::closeEvent(QCloseEvent* event) {
-    if (busy_) {
-        // The work stops first (its outcome is not recorded); the window closes after it.
-        if (cancel_) cancel_();
-        closePending_ = true;
-        event->ignore();
-        return;
+    if (!destroying_) {
+        // The person's close (title bar, Escape): the host decides, and says
+        // yes through Destroy.
+        inCloseEvent_ = true;
+        closeAccepted_ = false;
+        host_.CloseAsked();
+        inCloseEvent_ = false;
+        if (!closeAccepted_) {
+            event->ignore();
+            return;
+        }
     }
-    if (!closeOrdered_ && behaviour_ != nullptr && !behaviour_->CloseRequested(*this)) {
-        event->ignore();
-        return;
-    }
-    closeOrdered_ = false;
     QWidget::closeEvent(event);
     if (modalLoop_ != nullptr) modalLoop_->quit();
 }
 
-void QtForm::Close() {
-    closeOrdered_ = true;
-    if (busy_ || dispatching_ > 0) {
-        if (busy_ && cancel_) cancel_();
-        closePending_ = true;
+void QtForm::Close() { host_.Close(); }
+
+void QtForm::Destroy() {
+    if (inCloseEvent_) {
+        closeAccepted_ = true;  // the close event under way goes on
         return;
     }
+    destroying_ = true;
     close();
+    destroying_ = false;
 }
+
+void QtForm::ShowError(const std::string& text) { ui_->ShowError(text); }
 
 void QtForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -368,7 +336,7 @@ void QtForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool QtForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || behaviour_ == nullptr) return QWidget::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress || !host_.Started()) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     for (const Item& item : items_) {
         if (item.widget != watched) continue;
@@ -379,7 +347,7 @@ bool QtForm::eventFilter(QObject* watched, QEvent* event) {
         }
         if ((control.kind == Kind::Edit || control.kind == Kind::Password) && !key->text().isEmpty()) {
             const char32_t typed = key->text().toUcs4().value(0);
-            if (!behaviour_->AcceptsChar(control.name, typed)) return true;  // swallowed
+            if (!host_.AcceptsChar(control.name, typed)) return true;  // swallowed
         }
         break;
     }
@@ -580,7 +548,7 @@ bool QtForm::Enabled(std::string_view control) const { return At(control).enable
 void QtForm::SetEnabled(std::string_view control, bool enabled) {
     Item& item = At(control);
     item.enabled = enabled;
-    if (!busy_ || !Lockable(*item.control)) item.widget->setEnabled(enabled);
+    if (!host_.Busy() || !forms::LockedWhileBusy(*item.control)) item.widget->setEnabled(enabled);
 }
 
 void QtForm::SetMaxLength(std::string_view control, int length) {
@@ -632,35 +600,22 @@ void QtForm::ShowModal(const forms::Form& form, forms::FormBehaviour& behaviour)
 }
 
 void QtForm::Lock(bool locked) {
+    if (locked) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
     for (const Item& item : items_) {
-        if (Lockable(*item.control)) item.widget->setEnabled(!locked && item.enabled);
+        if (forms::LockedWhileBusy(*item.control)) item.widget->setEnabled(!locked && item.enabled);
     }
 }
 
-void QtForm::Wait(const std::function<void()>& work, const std::function<void()>& cancel) {
-    busy_ = true;
-    cancel_ = cancel;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Lock(true);
-
-    std::exception_ptr failure;
+void QtForm::PumpUntilDone(forms::DoneSignal& done) {
     QEventLoop loop;
-    std::thread worker([&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
+    done.OnSet([&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
     loop.exec();
-    worker.join();
-
-    Lock(false);
-    QApplication::restoreOverrideCursor();
-    cancel_ = nullptr;
-    busy_ = false;
-    if (failure) std::rethrow_exception(failure);
 }
+
+void QtForm::Wait(const std::function<void()>& work, const std::function<void()>& cancel) { host_.Wait(work, cancel); }
 
 }  // namespace platform

@@ -2,7 +2,8 @@
 // The Qt backend of the forms: a window drawn from a form's table, every
 // control at the place LayOut gives it (again whenever the window resizes),
 // each widget's objectName the control's name. It is the FormView of the
-// form's behaviour and passes the window's events on to it. The keyboard is
+// form's behaviour; its events go through the form's host (form_host.h),
+// which this window serves with Qt's own calls. The keyboard is
 // a desktop's: Enter presses the default button, Escape the cancel button (or
 // closes the window), Alt+letter the control whose caption marks it with "&",
 // Tab walks the controls in table order and leaves grids and memos.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/forms/form_behaviour.h"
+#include "platform/forms/form_host.h"
 #include "platform/forms/form_layout.h"
 #include "platform/forms/form_table.h"
 #include "platform/forms/form_view.h"
@@ -26,7 +28,7 @@ namespace platform {
 class QtUi;
 class Ui;
 
-class QtForm : public QWidget, public forms::FormView {
+class QtForm : public QWidget, public forms::FormView, private forms::FormNative {
     Q_OBJECT
 public:
     // `owner`: the window a dialog stands over (null: a main window, or a
@@ -73,7 +75,7 @@ public:
     void CopyToClipboard(const std::string& text) override;
     void ShowModal(const forms::Form& form, forms::FormBehaviour& behaviour) override;
     void Wait(const std::function<void()>& work, const std::function<void()>& cancel) override;
-    bool Busy() const override { return busy_; }
+    bool Busy() const override { return host_.Busy(); }
     void Close() override;
 
 protected:
@@ -103,25 +105,24 @@ private:
     int IndexAt(std::string_view control) const;
     QPushButton* FlaggedButton(bool forms::Control::* flag) const;
     void Click(std::string_view control);
-    void Lock(bool locked);
-    // Runs one event of the behaviour; a close asked for while work ran
-    // happens once the outermost event has ended.
-    template <typename Event>
-    void Dispatch(Event event);
     void CentreOnFirstShow();
+
+    // forms::FormNative
+    void Lock(bool locked) override;
+    void PumpUntilDone(forms::DoneSignal& done) override;
+    void Destroy() override;
+    void ShowError(const std::string& text) override;
 
     const forms::Form& form_;
     std::vector<Item> items_;
     std::vector<forms::Placement> placements_;
-    forms::FormBehaviour* behaviour_ = nullptr;
+    forms::FormHost host_{*this};
     std::unique_ptr<QtUi> ui_;
     QPointer<QWidget> owner_;
     QEventLoop* modalLoop_ = nullptr;
-    std::function<void()> cancel_;
-    int dispatching_ = 0;
-    bool busy_ = false;
-    bool closePending_ = false;
-    bool closeOrdered_ = false;
+    bool destroying_ = false;    // Destroy's own close
+    bool inCloseEvent_ = false;  // a close the window system asked, being decided
+    bool closeAccepted_ = false;
     bool shown_ = false;
     bool shownDone_ = false;
 };

@@ -1,0 +1,17 @@
+#include "bankexport/window_entry.h"
+
+#include "bankexport/forms/main_behaviour.h"
+#include "bankexport/forms/main_form.h"
+#include "platform/forms/main_form_run.h"
+
+namespace bankexport {
+
+int RunWindow(int& argc, char** argv, const std::string& mode, const SessionPaths& paths) {
+    return platform::forms::RunMainForm(
+        argc, argv,
+        {.title = "bankexport_MIUR",
+         .form = &kMainForm,
+         .behaviour = [&](platform::Ui& ui) { return std::make_unique<MainBehaviour>(mode, paths, ui); }});
+}
+
+}  // namespace bankexport
