@@ -34,6 +34,14 @@ long ReadBound(const platform::IniFile& ini, const char* key, long fallback, lon
     return value;
 }
 
+RevocationCheck ReadRevocationCheck(const platform::IniFile& ini, const std::string& file) {
+    const std::string text = ini.ReadString("Servizio", "ControlloRevoca", "");
+    if (text.empty()) return RevocationCheck::Tolerant;
+    if (std::optional<RevocationCheck> check = RevocationCheckNamed(text)) return *check;
+    throw SettingsError("Valore non valido per ControlloRevoca in " + file + ": serve " +
+                        RevocationCheckName(RevocationCheck::Tolerant) + " o " + RevocationCheckName(RevocationCheck::Strict));
+}
+
 }  // namespace
 
 std::string ServiceSettings::ConsoleFileFolder() const {
@@ -73,6 +81,7 @@ ServiceSettings LoadServiceSettings(const std::optional<std::string>& named) {
     settings.productionBaseUrl = ini.ReadString("Servizio", "Produzione", settings.productionBaseUrl);
     settings.testBaseUrl = ini.ReadString("Servizio", "Collaudo", settings.testBaseUrl);
     settings.caFile = ini.ReadString("Servizio", "CertificatiCA", "");
+    settings.revocation = ReadRevocationCheck(ini, file);
     TransportLimits& limits = settings.limits;
     limits.connectSeconds = ReadBound(ini, "TimeoutConnessione", limits.connectSeconds, 3600, file);
     limits.idleSeconds = ReadBound(ini, "TimeoutInattivita", limits.idleSeconds, 3600, file);
