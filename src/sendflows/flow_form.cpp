@@ -395,13 +395,23 @@ void FlowForm::RecordKeptAnswers() {
     if (files.empty() || !platform::FileExists(ParametersPath())) return;
     // All of them read before any is recorded: a damaged one stops the run
     // with every answer still where it was.
+    constexpr char kLeftAlone[] =
+        "\r\nNulla \xC3\xA8 stato inviato al servizio; per proseguire, spostare il file altrove (ne resta la risposta).";
     std::vector<KeptAnswer> answers;
+    std::vector<std::vector<std::pair<const char*, std::string>>> outcomes;
     for (const std::string& file : files) {
-        answers.push_back(ReadKeptAnswer(file));
-        if (!FindRecordedOperation(answers.back().operation))
-            throw platform::FileError("Risposta del servizio conservata in \"" + file +
-                                      "\" non leggibile: il file \xC3\xA8 lasciato com'\xC3\xA8 (dettaglio tecnico: operazione \"" +
-                                      answers.back().operation + "\" sconosciuta)");
+        try {
+            answers.push_back(ReadKeptAnswer(file));
+            const RecordedOperation* operation = FindRecordedOperation(answers.back().operation);
+            if (!operation) throw UnreadableKeptAnswer(file, "operazione \"" + answers.back().operation + "\" sconosciuta");
+            try {
+                outcomes.push_back(OutcomeOf(*operation, answers.back().answer));
+            } catch (const platform::AppError& e) {
+                throw UnreadableKeptAnswer(file, e.what());
+            }
+        } catch (const platform::FileError& e) {
+            throw platform::FileError(e.what() + std::string(kLeftAlone));
+        }
     }
     platform::Dataset ds = platform::Dataset::LoadFromFile(ParametersPath());
     std::string summaries;
@@ -410,16 +420,19 @@ void FlowForm::RecordKeptAnswers() {
         if (!ds.Locate({{"iEfbId", kept.flowId}}) || ds.FieldByName("iEfbId").AsString() != kept.flowId)
             throw platform::FileError("La risposta del servizio conservata in \"" + files[i] + "\" riguarda il flusso " +
                                       kept.flowId + ", che non \xC3\xA8 nel file \"" + ParametersPath() +
-                                      "\": il file \xC3\xA8 lasciato com'\xC3\xA8 e nulla \xC3\xA8 stato inviato al servizio.");
-        RecordAnswer(ds, kept.path, kept.answer, OutcomeOf(*FindRecordedOperation(kept.operation), kept.answer));
+                                      "\": il file \xC3\xA8 lasciato com'\xC3\xA8." + kLeftAlone);
+        RecordAnswer(ds, kept.path, kept.answer, outcomes[i]);
         summaries += (summaries.empty() ? "" : "; ") + AnswerSummary(ds, kept.flowId, kept.answer);
     }
     try {
         platform::CheckFileFreeToReplace(ParametersPath());
         platform::ReplaceFileAtomically(ParametersPath(), ds.SaveToMemory(platform::PacketFormat::Binary));
     } catch (const platform::FileError& e) {
-        throw platform::FileError(std::string(e.what()) + "\r\nLa risposta del servizio conservata in \"" + files.front() +
-                                      "\" (" + summaries + ") resta per la prossima esecuzione: nulla \xC3\xA8 stato inviato al servizio.",
+        throw platform::FileError(std::string(e.what()) +
+                                      (files.size() == 1 ? "\r\nLa risposta del servizio conservata accanto al file ("
+                                                         : "\r\nLe risposte del servizio conservate accanto al file (") +
+                                      summaries + (files.size() == 1 ? ") resta" : ") restano") +
+                                      " per la prossima esecuzione: nulla \xC3\xA8 stato inviato al servizio.",
                                   e.SystemError());
     }
     // Recorded once: a kept answer left behind would be recorded again over
@@ -428,7 +441,9 @@ void FlowForm::RecordKeptAnswers() {
         if (!platform::DeleteFileIfExists(file))
             throw platform::FileError("Impossibile eliminare il file \"" + file + "\": la sua risposta \xC3\xA8 gi\xC3\xA0 registrata in \"" +
                                       ParametersPath() + "\"; eliminarlo prima di avviare di nuovo sendflows.");
-    ui_.SetStatus("Registrata la risposta del servizio conservata da un'esecuzione precedente (" + summaries + ")");
+    ui_.SetStatus((files.size() == 1 ? "Registrata la risposta del servizio conservata"
+                                     : "Registrate le risposte del servizio conservate") +
+                  std::string(" da un'esecuzione precedente (") + summaries + ")");
 }
 
 void FlowForm::GetFinanziamenti() {

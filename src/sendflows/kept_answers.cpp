@@ -32,8 +32,10 @@ std::vector<platform::FieldDef> KeptAnswerFields() {
 // its own count, so that two runs never pick the same name.
 std::string NewName(const std::string& recordPath) {
     static std::atomic<int> count{0};
+    std::string number = std::to_string(++count);
+    number.insert(0, number.size() < 4 ? 4 - number.size() : 0, '0');
     return recordPath + kTag + platform::FormatDateTime("yyyymmdd'-'hhnnss'-'zzz", platform::Now()) + "-" +
-           std::to_string(platform::CurrentProcessId()) + "-" + std::to_string(++count);
+           std::to_string(platform::CurrentProcessId()) + "-" + number;
 }
 
 }  // namespace
@@ -80,10 +82,13 @@ KeptAnswer ReadKeptAnswer(const std::string& file) {
         kept.answer.body = ds.FieldByName("Risposta").AsBytes();
         return kept;
     } catch (const platform::AppError& e) {
-        throw platform::FileError("Risposta del servizio conservata in \"" + file +
-                                  "\" non leggibile: il file \xC3\xA8 lasciato com'\xC3\xA8 (dettaglio tecnico: " + e.what() +
-                                  ")");
+        throw UnreadableKeptAnswer(file, e.what());
     }
+}
+
+platform::FileError UnreadableKeptAnswer(const std::string& file, const std::string& detail) {
+    return platform::FileError("Risposta del servizio conservata in \"" + file +
+                               "\" non leggibile: il file \xC3\xA8 lasciato com'\xC3\xA8 (dettaglio tecnico: " + detail + ")");
 }
 
 }  // namespace sendflows

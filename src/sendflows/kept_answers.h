@@ -3,7 +3,7 @@
 // file (another program took it between the check before the call and the
 // write after it). The service has acted on the call, a sent flow has its
 // identifier: the answer is kept beside the file, one file per answer,
-// "inviaFlusso.cds.risposta-<date>-<time>-<ms>-<process>-<n>", and the next
+// "inviaFlusso.cds.risposta-<date>-<time>-<ms>-<process>-<nnnn>", and the next
 // run records it before it does anything else, then removes it.
 //
 // A kept answer is a one-record client-dataset file (cdstool shows it) with
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
 #include "sendflows/rest_client.h"
 
 namespace sendflows {
@@ -30,8 +31,10 @@ std::string KeepAnswer(const std::string& recordPath, const KeptAnswer& kept);
 // The kept answers beside `recordPath`, oldest first.
 std::vector<std::string> KeptAnswerFiles(const std::string& recordPath);
 
-// Reads a kept answer; FileError naming the file when it cannot be read or
+// Reads a kept answer; UnreadableKeptAnswer when the file cannot be read or
 // holds no kept answer (the file is left as it is).
 KeptAnswer ReadKeptAnswer(const std::string& file);
+// The error of a kept answer that cannot be read: `detail` says why.
+platform::FileError UnreadableKeptAnswer(const std::string& file, const std::string& detail);
 
 }  // namespace sendflows

@@ -1,9 +1,12 @@
 // Before an action that cannot be undone, whether the file that records it
-// could be replaced: a probe of the file's size beside it, removed at once.
+// could be replaced: a probe of the file's size beside it, removed at once,
+// and the file itself free to replace (replace_check_windows_test.cpp: a file
+// another program holds open).
 #include "platform/files/replace_check.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,24 @@ TEST(ReplaceCheck, AMissingFolderIsRefusedNamingTheFile) {
         EXPECT_NE(text.find(test_support::NativePath("manca/inviaFlusso.cds")), std::string::npos) << text;
     }
     EXPECT_TRUE(NamesIn(dir.Path()).empty());
+}
+
+TEST(ReplaceCheck, AReadOnlyFileIsRefusedNamingItAndAMissingOnePasses) {
+    TempDir dir;
+    const std::string file = dir.Write("inviaFlusso.cds", "prima");
+    EXPECT_NO_THROW(CheckFileFreeToReplace(file));
+    EXPECT_NO_THROW(CheckFileFreeToReplace(dir.File("manca.cds")));
+    const auto writable = std::filesystem::status(file).permissions();
+    std::filesystem::permissions(file, writable & ~(std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write));
+    try {
+        CheckFileFreeToReplace(file);
+        ADD_FAILURE() << "a read-only file passed";
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Impossibile aggiornare il file \"" + file + "\": file di sola lettura");
+    }
+    std::filesystem::permissions(file, writable);
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"inviaFlusso.cds"});
+    EXPECT_EQ(dir.Read("inviaFlusso.cds"), "prima");
 }
 
 }  // namespace

@@ -197,6 +197,14 @@ protected:
     flowstub::FlowServiceStub stub_;
 };
 
+// A run that stopped before its call because the flow-parameters file could
+// not be replaced afterwards: the reason, and the words that nothing was sent.
+inline void ExpectStoppedBeforeTheCall(const test_support::ProgramResult& result, const std::string& reason) {
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_NE(result.err.find(reason), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("nulla \xC3\xA8 stato inviato al servizio"), std::string::npos) << result.err;
+}
+
 // The record of a dataset whose iEfbId is `id`.
 inline bool GoTo(platform::Dataset& ds, int id) { return ds.Locate({{"iEfbId", std::to_string(id)}}); }
 
