@@ -371,7 +371,10 @@ void FlowForm::RecordAndSave(const std::string& path, const HttpAnswer& answer) 
     try {
         platform::ReplaceFileAtomically(ParametersPath(), ds.SaveToMemory(platform::PacketFormat::Binary));
     } catch (const platform::FileError& e) {
-        // The service has acted on the call: its answer must outlive this run.
+        // The service has acted on the call: its answer must outlive this run,
+        // and the run ends here, so that Ok cannot send the flow again before
+        // the kept answer is recorded.
+        Close();
         const std::string summary = AnswerSummary(ds, arguments_.flowId, answer);
         std::string kept;
         try {

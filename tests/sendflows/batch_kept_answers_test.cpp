@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/files/file_system.h"
 #include "platform/files/textfile.h"
 #include "sendflows/kept_answers.h"
 #include "sendflows_fixture.h"
@@ -41,10 +40,10 @@ protected:
         EXPECT_FALSE(platform::FileExists(folder_.CredentialsPath())) << "the credentials file outlived the run";
         return result;
     }
-    std::vector<std::string> Kept() const { return sendflows::KeptAnswerFiles(folder_.ParametersPath()); }
+    std::vector<std::string> Kept() const { return sendflows::KeptAnswerFiles(folder_.ParametersPathAsNamed()); }
     std::string Keep(const std::string& flowId, const std::string& operation, const std::string& path,
                      const std::string& body) const {
-        return sendflows::KeepAnswer(folder_.ParametersPath(),
+        return sendflows::KeepAnswer(folder_.ParametersPathAsNamed(),
                                      {flowId, operation, path, {200, "HTTP/1.1 200 OK", body}});
     }
     WorkingFolder folder_;
@@ -52,7 +51,7 @@ protected:
 
 TEST_F(KeptAnswers, AReadOnlyRecordStopsEveryOperationBeforeTheCall) {
     stub_.AddRule(Rule("", "", Answer(kAcceptedFlowBody)));
-    const std::string record = folder_.ParametersPath();
+    const std::string record = folder_.ParametersPathAsNamed();
     const std::string before = platform::ReadFileBytes(record);
     {
         ScopedReadOnly readOnly(record);
@@ -70,18 +69,12 @@ TEST_F(KeptAnswers, AReadOnlyRecordStopsEveryOperationBeforeTheCall) {
 TEST_F(KeptAnswers, AnAnswerThatCannotBeRecordedIsKeptAndRecordedByTheNextRunFirst) {
     stub_.AddRule(Rule("POST", "", Answer(kAcceptedFlowBody)));
     stub_.AddRule(Rule("GET", "esito-invio-dati/", Answer(kProcessedBody)));
-    const std::string record = folder_.ParametersPath();
-    const std::string aside = folder_.Dir().File("inviaFlusso-altrove.cds");
+    const std::string record = folder_.ParametersPathAsNamed();
     const std::string before = platform::ReadFileBytes(record);
-    // After the check, while the service answers, the file is taken away and
-    // a folder stands in its name: nothing can replace it.
-    stub_.SetObserver([&](const flowstub::RecordedRequest&) {
-        std::filesystem::rename(platform::FsPath(record), platform::FsPath(aside));
-        std::filesystem::create_directory(platform::FsPath(record));
-    });
+    // After the check, while the service answers.
+    stub_.SetObserver([&](const flowstub::RecordedRequest&) { folder_.TakeParametersAway(); });
     auto result = RunOperation("Post");
     stub_.SetObserver(nullptr);
-    std::cerr << "MSG1 " << result.err;
     EXPECT_EQ(result.exitCode, 2) << result.err;
     EXPECT_EQ(stub_.Requests().size(), 1u);
     EXPECT_NE(result.err.find("Impossibile scrivere il file \"" + record + "\""), std::string::npos) << result.err;
@@ -92,15 +85,13 @@ TEST_F(KeptAnswers, AnAnswerThatCannotBeRecordedIsKeptAndRecordedByTheNextRunFir
               std::string::npos)
         << result.err;
 
-    std::filesystem::remove(platform::FsPath(record));
-    std::filesystem::rename(platform::FsPath(aside), platform::FsPath(record));
+    folder_.PutParametersBack();
     EXPECT_EQ(platform::ReadFileBytes(record), before);
 
     // The next run records the send's answer before its own call: the outcome
     // asks about the identifier the service gave the flow.
     result = RunOperation("EsitoInvioDati");
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    std::cerr << "MSG3 " << result.err;
     EXPECT_NE(result.err.find("Registrata la risposta del servizio conservata"), std::string::npos) << result.err;
     const auto requests = stub_.Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -148,15 +139,15 @@ TEST_F(KeptAnswers, SeveralKeptAnswersAreRecordedOnceInTheOrderTheyCame) {
     EXPECT_EQ(ds.FieldByName("EsitoRisposta").AsString(), "ELABORATO");
 
     // Nothing is recorded twice: the next run finds nothing more to record.
-    const std::string after = platform::ReadFileBytes(folder_.ParametersPath());
+    const std::string after = platform::ReadFileBytes(folder_.ParametersPathAsNamed());
     stub_.AddRule(Rule("", "", Answer("", "HTTP/1.1 500 Internal Server Error")));
     EXPECT_EQ(RunOperation("Cancella", "1").exitCode, 2);
-    EXPECT_EQ(platform::ReadFileBytes(folder_.ParametersPath()), after);
+    EXPECT_EQ(platform::ReadFileBytes(folder_.ParametersPathAsNamed()), after);
 }
 
 TEST_F(KeptAnswers, ARecordStillReadOnlyLeavesTheKeptAnswerForTheRunAfter) {
     stub_.AddRule(Rule("", "", Answer(kAcceptedFlowBody)));
-    const std::string record = folder_.ParametersPath();
+    const std::string record = folder_.ParametersPathAsNamed();
     const std::string before = platform::ReadFileBytes(record);
     const std::string kept = Keep("1", "Post", "programma-annuale/uno", kAcceptedFlowBody);
     std::optional<ScopedReadOnly> readOnly(std::in_place, record);
@@ -174,7 +165,7 @@ TEST_F(KeptAnswers, ARecordStillReadOnlyLeavesTheKeptAnswerForTheRunAfter) {
 
 TEST_F(KeptAnswers, AKeptAnswerThatCannotBeRecordedStopsTheRunAndLosesNothing) {
     stub_.AddRule(Rule("", "", Answer(kAcceptedFlowBody)));
-    const std::string record = folder_.ParametersPath();
+    const std::string record = folder_.ParametersPathAsNamed();
     const std::string before = platform::ReadFileBytes(record);
     const std::string good = Keep("1", "Post", "programma-annuale/uno", kAcceptedFlowBody);
     const std::string goodBytes = platform::ReadFileBytes(good);
@@ -193,7 +184,6 @@ TEST_F(KeptAnswers, AKeptAnswerThatCannotBeRecordedStopsTheRunAndLosesNothing) {
             c.bytes.empty() ? Keep("9", "Post", "programma-annuale/nove", kAcceptedFlowBody) : record + ".risposta-0";
         if (!c.bytes.empty()) folder_.Dir().Write("base/usr/zel/inviaFlusso.cds.risposta-0", c.bytes);
         auto result = RunOperation("Post");
-        std::cerr << "MSG2 " << result.err;
         EXPECT_EQ(result.exitCode, 2) << result.err;
         EXPECT_NE(result.err.find("\"" + damaged + "\""), std::string::npos) << result.err;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;

@@ -20,7 +20,7 @@ protected:
         return folder_.Run(stub_, {"FB", "2", folder_.Base(), operation});
     }
     void Hold() {
-        held_ = CreateFileW(platform::Utf8ToWide(folder_.ParametersPath()).c_str(), GENERIC_READ, FILE_SHARE_READ,
+        held_ = CreateFileW(platform::Utf8ToWide(folder_.ParametersPathAsNamed()).c_str(), GENERIC_READ, FILE_SHARE_READ,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     void Release() {
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(RecordHeldOpen, HeldBeforeTheRunEveryOperationStopsBeforeTheCall) {
     stub_.AddRule(Rule("", "", Answer(kAcceptedFlowBody)));
-    const std::string record = folder_.ParametersPath();
+    const std::string record = folder_.ParametersPathAsNamed();
     const std::string before = platform::ReadFileBytes(record);
     Hold();
     ASSERT_NE(held_, INVALID_HANDLE_VALUE);
@@ -52,7 +52,7 @@ TEST_F(RecordHeldOpen, HeldBeforeTheRunEveryOperationStopsBeforeTheCall) {
 TEST_F(RecordHeldOpen, TakenWhileTheServiceAnswersTheAnswerIsKeptForTheNextRun) {
     stub_.AddRule(Rule("POST", "", Answer(kAcceptedFlowBody)));
     stub_.AddRule(Rule("GET", "esito-invio-dati/", Answer(R"({"theEsito":{"esito":"ELABORATO","errori":[]},"theListErroreFlusso":[]})")));
-    const std::string record = folder_.ParametersPath();
+    const std::string record = folder_.ParametersPathAsNamed();
     stub_.SetObserver([&](const flowstub::RecordedRequest&) { Hold(); });
     auto result = RunOperation("Post");
     stub_.SetObserver(nullptr);
