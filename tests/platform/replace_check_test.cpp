@@ -4,6 +4,7 @@
 // another program holds open).
 #include "platform/files/replace_check.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,12 +49,9 @@ TEST(ReplaceCheck, AReadOnlyFileIsRefusedNamingItAndAMissingOnePasses) {
     EXPECT_NO_THROW(CheckFileFreeToReplace(dir.File("manca.cds")));
     const auto writable = std::filesystem::status(file).permissions();
     std::filesystem::permissions(file, writable & ~(std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write));
-    try {
-        CheckFileFreeToReplace(file);
-        ADD_FAILURE() << "a read-only file passed";
-    } catch (const FileError& error) {
-        EXPECT_EQ(std::string(error.what()), "Impossibile aggiornare il file \"" + file + "\": file di sola lettura");
-    }
+    EXPECT_THAT([&] { CheckFileFreeToReplace(file); },
+                testing::ThrowsMessage<FileError>(
+                    testing::StrEq("Impossibile aggiornare il file \"" + file + "\": file di sola lettura")));
     std::filesystem::permissions(file, writable);
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"inviaFlusso.cds"});
     EXPECT_EQ(dir.Read("inviaFlusso.cds"), "prima");

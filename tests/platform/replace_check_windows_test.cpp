@@ -3,6 +3,7 @@
 // would replace it needs it shared for writing and deleting.
 #include <windows.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,17 +34,12 @@ TEST(ReplaceCheckWindows, AFileHeldOpenIsRefusedUnlessItsHolderSharesWritingAndD
         const HANDLE held = CreateFileW(Utf8ToWide(file).c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        if (c.free) {
+        if (c.free)
             EXPECT_NO_THROW(CheckFileFreeToReplace(file));
-        } else {
-            try {
-                CheckFileFreeToReplace(file);
-                ADD_FAILURE() << "a file held open passed";
-            } catch (const FileError& error) {
-                EXPECT_EQ(std::string(error.what()),
-                          "Impossibile aggiornare il file \"" + file + "\": file in uso da un altro programma");
-            }
-        }
+        else
+            EXPECT_THAT([&] { CheckFileFreeToReplace(file); },
+                        testing::ThrowsMessage<FileError>(testing::StrEq(
+                            "Impossibile aggiornare il file \"" + file + "\": file in uso da un altro programma")));
         CloseHandle(held);
     }
     EXPECT_EQ(dir.Read("inviaFlusso.cds"), "prima");

@@ -106,6 +106,28 @@ TEST_F(KeptAnswers, AnAnswerThatCannotBeRecordedIsKeptAndRecordedByTheNextRunFir
     EXPECT_EQ(ds.FieldByName("IdentificativoFlusso").AsString(), "100");
 }
 
+TEST_F(KeptAnswers, WhenNothingCanBeWrittenBesideTheRecordTheMessageCarriesTheAnswer) {
+    stub_.AddRule(Rule("POST", "", Answer(kAcceptedFlowBody)));
+    // The whole folder goes, and a file takes its name: no file can be made in it.
+    const std::filesystem::path zel = platform::FsPath(folder_.Dir().File("base/usr/zel"));
+    const std::filesystem::path aside = platform::FsPath(folder_.Dir().File("zel-altrove"));
+    stub_.SetObserver([&](const flowstub::RecordedRequest&) {
+        std::filesystem::rename(zel, aside);
+        folder_.Dir().Write("base/usr/zel", "");
+    });
+    auto result = RunOperation("Post");
+    stub_.SetObserver(nullptr);
+    std::filesystem::remove(zel);
+    std::filesystem::rename(aside, zel);
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_NE(result.err.find("Nemmeno la risposta del servizio (flusso 2, identificativo 4711, HTTP/1.1 200 OK) si "
+                              "\xC3\xA8 potuta conservare"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find(std::string("Risposta: ") + kAcceptedFlowBody), std::string::npos) << result.err;
+    EXPECT_TRUE(Kept().empty());
+}
+
 TEST_F(KeptAnswers, SeveralKeptAnswersAreRecordedOnceInTheOrderTheyCame) {
     stub_.AddRule(Rule("GET", "esito-invio-dati/", Answer(kProcessedBody)));
     Keep("1", "Post", "programma-annuale/uno", R"({"esito":"OK","erroriBloccanti":[],"identificativo":4711})");

@@ -1,6 +1,7 @@
 // The settings files that come with sendflows and the values read from one
 // (service_settings_*_test.cpp: where each system looks for them, which one
 // is read).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,13 +52,9 @@ TEST(ServiceSettingsValues, TheRevocationCheckIsTolerantUnlessTheFileSaysRigoros
         EXPECT_EQ(LoadServiceSettings(file).revocation, c.check);
     }
     const std::string file = dir.Write("sendflows.ini", "[Servizio]\r\nControlloRevoca=nessuno\r\n");
-    try {
-        LoadServiceSettings(file);
-        FAIL() << "an unknown revocation check was taken";
-    } catch (const SettingsError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Valore non valido per ControlloRevoca in " + file + ": serve tollerante o rigoroso");
-    }
+    EXPECT_THAT([&] { LoadServiceSettings(file); },
+                testing::ThrowsMessage<SettingsError>(
+                    testing::StrEq("Valore non valido per ControlloRevoca in " + file + ": serve tollerante o rigoroso")));
 }
 
 }  // namespace
