@@ -90,8 +90,8 @@ void RecordAnswer(platform::Dataset& ds, const std::string& path, const HttpAnsw
 // (or the one it was asked about) and the status.
 std::string AnswerSummary(platform::Dataset& ds, const std::string& flowId, const HttpAnswer& answer) {
     std::string summary = "flusso " + flowId;
-    if (std::optional<platform::Field> identifier = ds.FindField("IdentificativoFlusso"); identifier && !identifier->AsString().empty())
-        summary += ", identificativo " + identifier->AsString();
+    const std::optional<platform::Field> identifier = ds.FindField("IdentificativoFlusso");
+    if (identifier && !identifier->AsString().empty()) summary += ", identificativo " + identifier->AsString();
     return summary + ", " + platform::Cp1252ToUtf8(answer.statusLine);
 }
 
@@ -442,8 +442,9 @@ void FlowForm::RecordKeptAnswers() {
     // whatever the next call brings.
     for (const std::string& file : files)
         if (!platform::DeleteFileIfExists(file))
-            throw platform::FileError("Impossibile eliminare il file \"" + file + "\": la sua risposta \xC3\xA8 gi\xC3\xA0 registrata in \"" +
-                                      ParametersPath() + "\"; eliminarlo prima di avviare di nuovo sendflows.");
+            throw platform::FileError("Impossibile eliminare il file \"" + file +
+                                      "\": la sua risposta \xC3\xA8 gi\xC3\xA0 registrata in \"" + ParametersPath() +
+                                      "\"; eliminarlo prima di avviare di nuovo sendflows.");
     ui_.SetStatus((files.size() == 1 ? "Registrata la risposta del servizio conservata"
                                      : "Registrate le risposte del servizio conservate") +
                   std::string(" da un'esecuzione precedente (") + summaries + ")");

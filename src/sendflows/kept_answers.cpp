@@ -87,8 +87,8 @@ KeptAnswer ReadKeptAnswer(const std::string& file) {
 }
 
 platform::FileError UnreadableKeptAnswer(const std::string& file, const std::string& detail) {
-    return platform::FileError("Risposta del servizio conservata in \"" + file +
-                               "\" non leggibile: il file \xC3\xA8 lasciato com'\xC3\xA8 (dettaglio tecnico: " + detail + ")");
+    return platform::FileError("Risposta del servizio conservata in \"" + file + "\" non leggibile: il file \xC3\xA8 "
+                               "lasciato com'\xC3\xA8 (dettaglio tecnico: " + detail + ")");
 }
 
 }  // namespace sendflows

@@ -52,7 +52,8 @@ std::optional<std::string> RevocationFailureText(std::string_view detail, Revoca
                        "non \xC3\xA8 stato possibile raggiungere il server di revoca del certificato del server "
                        "(impostazione " + kSetting + "=" + RevocationCheckName(check);
     if (check == RevocationCheck::Strict)
-        text += std::string("; con ") + kSetting + "=tollerante la connessione prosegue quando il server di revoca non risponde";
+        text += std::string("; con ") + kSetting +
+                "=tollerante la connessione prosegue quando il server di revoca non risponde";
     return text + ")";
 }
 

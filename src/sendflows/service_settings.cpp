@@ -39,7 +39,8 @@ RevocationCheck ReadRevocationCheck(const platform::IniFile& ini, const std::str
     if (text.empty()) return RevocationCheck::Tolerant;
     if (std::optional<RevocationCheck> check = RevocationCheckNamed(text)) return *check;
     throw SettingsError("Valore non valido per ControlloRevoca in " + file + ": serve " +
-                        RevocationCheckName(RevocationCheck::Tolerant) + " o " + RevocationCheckName(RevocationCheck::Strict));
+                        RevocationCheckName(RevocationCheck::Tolerant) + " o " +
+                        RevocationCheckName(RevocationCheck::Strict));
 }
 
 }  // namespace

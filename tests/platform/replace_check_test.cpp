@@ -48,7 +48,8 @@ TEST(ReplaceCheck, AReadOnlyFileIsRefusedNamingItAndAMissingOnePasses) {
     EXPECT_NO_THROW(CheckFileFreeToReplace(file));
     EXPECT_NO_THROW(CheckFileFreeToReplace(dir.File("manca.cds")));
     const auto writable = std::filesystem::status(file).permissions();
-    std::filesystem::permissions(file, writable & ~(std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write));
+    using std::filesystem::perms;
+    std::filesystem::permissions(file, writable & ~(perms::owner_write | perms::group_write | perms::others_write));
     EXPECT_THAT([&] { CheckFileFreeToReplace(file); },
                 testing::ThrowsMessage<FileError>(
                     testing::StrEq("Impossibile aggiornare il file \"" + file + "\": file di sola lettura")));

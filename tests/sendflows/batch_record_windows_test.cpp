@@ -51,7 +51,8 @@ TEST_F(RecordHeldOpen, HeldBeforeTheRunEveryOperationStopsBeforeTheCall) {
 
 TEST_F(RecordHeldOpen, TakenWhileTheServiceAnswersTheAnswerIsKeptForTheNextRun) {
     stub_.AddRule(Rule("POST", "", Answer(kAcceptedFlowBody)));
-    stub_.AddRule(Rule("GET", "esito-invio-dati/", Answer(R"({"theEsito":{"esito":"ELABORATO","errori":[]},"theListErroreFlusso":[]})")));
+    stub_.AddRule(Rule("GET", "esito-invio-dati/",
+                       Answer(R"({"theEsito":{"esito":"ELABORATO","errori":[]},"theListErroreFlusso":[]})")));
     const std::string record = folder_.ParametersPathAsNamed();
     stub_.SetObserver([&](const flowstub::RecordedRequest&) { Hold(); });
     auto result = RunOperation("Post");
