@@ -2,6 +2,8 @@
 
 
 #include <new>
+#include <optional>
+#include <stdexcept>
 
 #include "platform/files/file_system.h"
 #include "platform/text/datetime.h"
@@ -13,6 +15,7 @@
 #include "sendflows/credentials_file.h"
 #include "sendflows/financing_list.h"
 #include "sendflows/flow_paths.h"
+#include "sendflows/kept_answers.h"
 
 namespace sendflows {
 namespace {
@@ -43,6 +46,53 @@ std::vector<std::pair<const char*, std::string>> ProcessingOutcome(const JsonVal
 std::vector<std::pair<const char*, std::string>> DeleteOutcome(const JsonValue& root) {
     return {{"EsitoRisposta", ValueText(root.Member("esito"))},
             {"ErroriRisposta", JsonTextWithoutNull(root.Member("erroriBloccanti"))}};
+}
+
+// The operations that record their answer, and what each takes from it.
+struct RecordedOperation {
+    const char* name;
+    std::vector<std::pair<const char*, std::string>> (*readOutcome)(const JsonValue& root);
+};
+constexpr RecordedOperation kRecordedOperations[] = {
+    {"Post", SendOutcome}, {"EsitoInvioDati", ProcessingOutcome}, {"Cancella", DeleteOutcome}};
+
+const RecordedOperation* FindRecordedOperation(const std::string& name) {
+    for (const RecordedOperation& operation : kRecordedOperations)
+        if (name == operation.name) return &operation;
+    return nullptr;
+}
+
+// The fields of an answer: read whole before the record changes, so that an
+// answer that cannot be read leaves the record as it was.
+std::vector<std::pair<const char*, std::string>> OutcomeOf(const RecordedOperation& operation, const HttpAnswer& answer) {
+    if (answer.code != 200 || answer.body.empty()) return {};
+    return operation.readOutcome(ParseJson(platform::ReduceTo7Bit(answer.body)));
+}
+
+// Records the call and its answer in the current record of `ds`.
+void RecordAnswer(platform::Dataset& ds, const std::string& path, const HttpAnswer& answer,
+                  const std::vector<std::pair<const char*, std::string>>& outcome) {
+    ds.Edit();
+    try {
+        ds.FieldByName("Chiamata").SetString(path);
+        ds.FieldByName("ResponseCode").SetInteger(answer.code);
+        ds.FieldByName("ResponseText").SetString(platform::Cp1252ToUtf8(answer.statusLine));
+        ds.FieldByName("Risposta").SetString(platform::Cp1252ToUtf8(answer.body));
+        for (const auto& [name, value] : outcome) ds.FieldByName(name).SetString(value);
+        ds.Post();
+    } catch (...) {
+        ds.Cancel();
+        throw;
+    }
+}
+
+// How a kept answer is told: the flow, the identifier the service gave it
+// (or the one it was asked about) and the status.
+std::string AnswerSummary(platform::Dataset& ds, const std::string& flowId, const HttpAnswer& answer) {
+    std::string summary = "flusso " + flowId;
+    const std::optional<platform::Field> identifier = ds.FindField("IdentificativoFlusso");
+    if (identifier && !identifier->AsString().empty()) summary += ", identificativo " + identifier->AsString();
+    return summary + ", " + platform::Cp1252ToUtf8(answer.statusLine);
 }
 
 }  // namespace
@@ -87,7 +137,7 @@ FlowForm::FlowForm(StartArguments arguments, ServiceSettings settings, platform:
     : arguments_(std::move(arguments)),
       settings_(std::move(settings)),
       ui_(ui),
-      rest_(settings_.testBaseUrl, settings_.caFile, settings_.limits) {
+      rest_(settings_.testBaseUrl, settings_.caFile, settings_.limits, settings_.revocation) {
     PrepareWindow();
 }
 
@@ -179,9 +229,22 @@ void FlowForm::StartProductionLogin() {
     rest_.SetBaseUrl(settings_.productionBaseUrl);
     state_.annoFin = arguments_.financialYear.empty() ? std::to_string(platform::YearOf(platform::Today()))
                                                       : arguments_.financialYear;
-    if (arguments_.operation == "ListaFinanziamenti") return;
+    // Before anything else: an earlier run may have kept an answer it could not record.
+    bool keptRecorded = false;
+    Guarded([&] {
+        RecordKeptAnswers();
+        keptRecorded = true;
+    });
+    if (arguments_.operation == "ListaFinanziamenti") {
+        if (!keptRecorded) Close();
+        return;
+    }
 
     Guarded([&] {
+        if (!keptRecorded) {
+            Close();
+            return;
+        }
         if (!platform::FileExists(ParametersPath())) {
             Stop(kNoParametersFile);
             Close();
@@ -260,7 +323,7 @@ void FlowForm::Send() {
                                                PathField("AnnoScol")});
     CheckParametersFileReplaceable();
     HttpAnswer answer = CallPost(path, cdsInvioFlusso_.FieldByName("FileName").AsString());
-    RecordAndSave(path, answer, SendOutcome);
+    RecordAndSave(path, answer);
     Close();
 }
 
@@ -269,7 +332,7 @@ void FlowForm::AskOutcome() {
                                                       PathField("AnnoScol"), PathField("IdentificativoFlusso")});
     CheckParametersFileReplaceable();
     HttpAnswer answer = CallGet(path);
-    RecordAndSave(path, answer, ProcessingOutcome);
+    RecordAndSave(path, answer);
 }
 
 void FlowForm::DeleteFlow() {
@@ -278,7 +341,7 @@ void FlowForm::DeleteFlow() {
                                                      PathField("Attivita"), PathField("AnnoScol")});
     CheckParametersFileReplaceable();
     HttpAnswer answer = CallDeleteCast(path);
-    RecordAndSave(path, answer, DeleteOutcome);
+    RecordAndSave(path, answer);
 }
 
 std::string FlowForm::PathField(const char* name) {
@@ -292,6 +355,7 @@ void FlowForm::CheckParametersFileReplaceable() {
     // body, and outcome members taken from it).
     const uint64_t now = platform::StatPath(ParametersPath()).size;
     try {
+        platform::CheckFileFreeToReplace(ParametersPath());
         platform::CheckCanReplaceFile(ParametersPath(), now + 2 * settings_.limits.maxAnswerBytes + (64u << 10));
     } catch (const platform::FileError& e) {
         throw platform::FileError(std::string(e.what()) +
@@ -299,27 +363,91 @@ void FlowForm::CheckParametersFileReplaceable() {
     }
 }
 
-void FlowForm::RecordAndSave(const std::string& path, const HttpAnswer& answer,
-                             Outcome (*readOutcome)(const JsonValue& root)) {
-    // The answer is read whole before the record changes: an answer that
-    // cannot be read leaves the file as it was.
-    Outcome outcome;
-    if (answer.code == 200 && !answer.body.empty())
-        outcome = readOutcome(ParseJson(platform::ReduceTo7Bit(answer.body)));
+void FlowForm::RecordAndSave(const std::string& path, const HttpAnswer& answer) {
+    const RecordedOperation* operation = FindRecordedOperation(arguments_.operation);
+    if (!operation) throw std::logic_error("no answer to record for " + arguments_.operation);
     platform::Dataset& ds = cdsInvioFlusso_;
-    ds.Edit();
+    RecordAnswer(ds, path, answer, OutcomeOf(*operation, answer));
     try {
-        ds.FieldByName("Chiamata").SetString(path);
-        ds.FieldByName("ResponseCode").SetInteger(answer.code);
-        ds.FieldByName("ResponseText").SetString(platform::Cp1252ToUtf8(answer.statusLine));
-        ds.FieldByName("Risposta").SetString(platform::Cp1252ToUtf8(answer.body));
-        for (const auto& [name, value] : outcome) ds.FieldByName(name).SetString(value);
-        ds.Post();
-    } catch (...) {
-        ds.Cancel();
-        throw;
+        platform::ReplaceFileAtomically(ParametersPath(), ds.SaveToMemory(platform::PacketFormat::Binary));
+    } catch (const platform::FileError& e) {
+        // The service has acted on the call: its answer must outlive this run,
+        // and the run ends here, so that Ok cannot send the flow again before
+        // the kept answer is recorded.
+        Close();
+        const std::string summary = AnswerSummary(ds, arguments_.flowId, answer);
+        std::string kept;
+        try {
+            kept = KeepAnswer(ParametersPath(), KeptAnswer{arguments_.flowId, arguments_.operation, path, answer});
+        } catch (const platform::FileError& keepError) {
+            throw platform::FileError(std::string(e.what()) + "\r\nNemmeno la risposta del servizio (" + summary +
+                                      ") si \xC3\xA8 potuta conservare (" + keepError.what() +
+                                      "): annotarla prima di ripetere l'operazione. Risposta: " +
+                                      platform::EchoedValue(platform::Cp1252ToUtf8(answer.body)),
+                                      e.SystemError());
+        }
+        throw platform::FileError(std::string(e.what()) + "\r\nLa risposta del servizio (" + summary +
+                                  ") \xC3\xA8 conservata in \"" + kept + "\" e sar\xC3\xA0 registrata in \"" +
+                                  ParametersPath() + "\" alla prossima esecuzione di sendflows: non ripetere l'operazione.",
+                                  e.SystemError());
     }
-    platform::ReplaceFileAtomically(ParametersPath(), ds.SaveToMemory(platform::PacketFormat::Binary));
+}
+
+void FlowForm::RecordKeptAnswers() {
+    const std::vector<std::string> files = KeptAnswerFiles(ParametersPath());
+    if (files.empty() || !platform::FileExists(ParametersPath())) return;
+    // All of them read before any is recorded: a damaged one stops the run
+    // with every answer still where it was.
+    constexpr char kLeftAlone[] =
+        "\r\nNulla \xC3\xA8 stato inviato al servizio; per proseguire, spostare il file altrove (ne resta la risposta).";
+    std::vector<KeptAnswer> answers;
+    std::vector<std::vector<std::pair<const char*, std::string>>> outcomes;
+    for (const std::string& file : files) {
+        try {
+            answers.push_back(ReadKeptAnswer(file));
+            const RecordedOperation* operation = FindRecordedOperation(answers.back().operation);
+            if (!operation) throw UnreadableKeptAnswer(file, "operazione \"" + answers.back().operation + "\" sconosciuta");
+            try {
+                outcomes.push_back(OutcomeOf(*operation, answers.back().answer));
+            } catch (const platform::AppError& e) {
+                throw UnreadableKeptAnswer(file, e.what());
+            }
+        } catch (const platform::FileError& e) {
+            throw platform::FileError(e.what() + std::string(kLeftAlone));
+        }
+    }
+    platform::Dataset ds = platform::Dataset::LoadFromFile(ParametersPath());
+    std::string summaries;
+    for (size_t i = 0; i < answers.size(); ++i) {
+        const KeptAnswer& kept = answers[i];
+        if (!ds.Locate({{"iEfbId", kept.flowId}}) || ds.FieldByName("iEfbId").AsString() != kept.flowId)
+            throw platform::FileError("La risposta del servizio conservata in \"" + files[i] + "\" riguarda il flusso " +
+                                      kept.flowId + ", che non \xC3\xA8 nel file \"" + ParametersPath() +
+                                      "\": il file \xC3\xA8 lasciato com'\xC3\xA8." + kLeftAlone);
+        RecordAnswer(ds, kept.path, kept.answer, outcomes[i]);
+        summaries += (summaries.empty() ? "" : "; ") + AnswerSummary(ds, kept.flowId, kept.answer);
+    }
+    try {
+        platform::CheckFileFreeToReplace(ParametersPath());
+        platform::ReplaceFileAtomically(ParametersPath(), ds.SaveToMemory(platform::PacketFormat::Binary));
+    } catch (const platform::FileError& e) {
+        throw platform::FileError(std::string(e.what()) +
+                                      (files.size() == 1 ? "\r\nLa risposta del servizio conservata accanto al file ("
+                                                         : "\r\nLe risposte del servizio conservate accanto al file (") +
+                                      summaries + (files.size() == 1 ? ") resta" : ") restano") +
+                                      " per la prossima esecuzione: nulla \xC3\xA8 stato inviato al servizio.",
+                                  e.SystemError());
+    }
+    // Recorded once: a kept answer left behind would be recorded again over
+    // whatever the next call brings.
+    for (const std::string& file : files)
+        if (!platform::DeleteFileIfExists(file))
+            throw platform::FileError("Impossibile eliminare il file \"" + file +
+                                      "\": la sua risposta \xC3\xA8 gi\xC3\xA0 registrata in \"" + ParametersPath() +
+                                      "\"; eliminarlo prima di avviare di nuovo sendflows.");
+    ui_.SetStatus((files.size() == 1 ? "Registrata la risposta del servizio conservata"
+                                     : "Registrate le risposte del servizio conservate") +
+                  std::string(" da un'esecuzione precedente (") + summaries + ")");
 }
 
 void FlowForm::GetFinanziamenti() {

@@ -155,11 +155,12 @@ private:
     Credentials TypedCredentials() const;
 
     // Records the call in the current flow record and, for a 200 answer with
-    // a body, the outcome fields that `readOutcome` takes from the JSON; then
-    // saves the whole dataset over its file.
-    using Outcome = std::vector<std::pair<const char*, std::string>>;
-    void RecordAndSave(const std::string& path, const HttpAnswer& answer,
-                       Outcome (*readOutcome)(const JsonValue& root));
+    // a body, the outcome fields the operation takes from the JSON; then
+    // saves the whole dataset over its file. When the file cannot be written
+    // the answer is kept beside it (kept_answers.h) and the error says where.
+    void RecordAndSave(const std::string& path, const HttpAnswer& answer);
+    // Records the answers earlier runs kept, saves the file and removes them.
+    void RecordKeptAnswers();
     // The flow id check of the send and delete steps; false after the message.
     bool CurrentRecordIsTheFlow();
 

@@ -132,10 +132,14 @@ constexpr TransportReason kTransportReasons[] = {
     {CURLE_ABORTED_BY_CALLBACK, "Chiamata al servizio annullata"},
 };
 
-std::string TransportText(CURLcode code, const char* detail) {
+std::string TransportText(CURLcode code, const char* detail, RevocationCheck revocation) {
     std::string reason = "Errore di comunicazione con il servizio";
     for (const auto& known : kTransportReasons)
         if (known.code == code) reason = known.text;
+    // Schannel tells a revocation failure only in the handshake's error text.
+    if (code == CURLE_SSL_CONNECT_ERROR || code == CURLE_PEER_FAILED_VERIFICATION)
+        if (std::optional<std::string> revocationText = RevocationFailureText(detail, revocation))
+            reason = std::move(*revocationText);
     return reason + " (dettaglio tecnico: " + (detail[0] ? detail : curl_easy_strerror(code)) + ")";
 }
 
@@ -164,10 +168,12 @@ struct RestClient::Handle {
     char error[CURL_ERROR_SIZE] = {};
 
     TransportLimits limits;
+    RevocationCheck revocation;
     const std::atomic<bool>* cancelled;
 
-    Handle(const std::string& caFile, const TransportLimits& callLimits, const std::atomic<bool>* cancelFlag)
-        : limits(callLimits), cancelled(cancelFlag) {
+    Handle(const std::string& caFile, const TransportLimits& callLimits, RevocationCheck revocationCheck,
+           const std::atomic<bool>* cancelFlag)
+        : limits(callLimits), revocation(revocationCheck), cancelled(cancelFlag) {
         GlobalInitOnce();
         curl = curl_easy_init();
         if (!curl) throw TransportError("Errore di comunicazione con il servizio: libcurl non disponibile");
@@ -184,6 +190,7 @@ struct RestClient::Handle {
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+        curl_easy_setopt(curl, CURLOPT_SSL_OPTIONS, CurlSslOptions(revocation));
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
         curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -228,7 +235,7 @@ struct RestClient::Handle {
         if (exchange.idle) throw TransportError(IdleText(limits.idleSeconds));
         // Once the request is out, the only time-out left to libcurl is the speed's.
         if (result == CURLE_OPERATION_TIMEDOUT && exchange.requestSent) throw TransportError(TooSlowText(limits, error));
-        if (result != CURLE_OK) throw TransportError(TransportText(result, error));
+        if (result != CURLE_OK) throw TransportError(TransportText(result, error, revocation));
         long code = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
         HttpAnswer answer;
@@ -240,14 +247,14 @@ struct RestClient::Handle {
     }
 };
 
-RestClient::RestClient(std::string baseUrl, std::string caFile, TransportLimits limits)
-    : baseUrl_(std::move(baseUrl)), caFile_(std::move(caFile)), limits_(limits) {}
+RestClient::RestClient(std::string baseUrl, std::string caFile, TransportLimits limits, RevocationCheck revocation)
+    : baseUrl_(std::move(baseUrl)), caFile_(std::move(caFile)), limits_(limits), revocation_(revocation) {}
 
 RestClient::~RestClient() = default;
 
 HttpAnswer RestClient::Get(const std::string& path, const Credentials& credentials) {
     cancelled_ = false;
-    if (!shared_) shared_ = std::make_unique<Handle>(caFile_, limits_, &cancelled_);
+    if (!shared_) shared_ = std::make_unique<Handle>(caFile_, limits_, revocation_, &cancelled_);
     curl_easy_setopt(shared_->curl, CURLOPT_HTTPGET, 1L);
     return shared_->Perform(baseUrl_ + path, credentials);
 }
@@ -258,7 +265,7 @@ HttpAnswer RestClient::Post(const std::string& path, const std::string& fileName
         status.regular ? platform::OpenFileStream(fileName, "rb") : nullptr, std::fclose);
     if (!file) throw TransportError("Impossibile aprire il file da inviare: " + fileName);
     cancelled_ = false;
-    if (!shared_) shared_ = std::make_unique<Handle>(caFile_, limits_, &cancelled_);
+    if (!shared_) shared_ = std::make_unique<Handle>(caFile_, limits_, revocation_, &cancelled_);
     CURL* curl = shared_->curl;
     std::unique_ptr<curl_mime, void (*)(curl_mime*)> mime(curl_mime_init(curl), curl_mime_free);
     curl_mimepart* part = curl_mime_addpart(mime.get());
@@ -280,7 +287,7 @@ HttpAnswer RestClient::Post(const std::string& path, const std::string& fileName
 
 HttpAnswer RestClient::Delete(const std::string& path, const Credentials& credentials) {
     cancelled_ = false;
-    Handle handle(caFile_, limits_, &cancelled_);
+    Handle handle(caFile_, limits_, revocation_, &cancelled_);
     curl_easy_setopt(handle.curl, CURLOPT_CUSTOMREQUEST, "DELETE");
     return handle.Perform(baseUrl_ + path, credentials);
 }

@@ -2,7 +2,8 @@
 // The HTTPS calls to the flow service (libcurl): HTTP/1.1, Basic credentials
 // sent with the first request, the service's Accept and User-Agent headers,
 // the system's proxy if any (system_proxy.h), no redirect followed, no
-// compression asked, the server's certificate verified. GET and POST share
+// compression asked, the server's certificate verified (its revocation as
+// revocation_check.h says). GET and POST share
 // one connection handle and so its cookies for the whole run; every DELETE
 // gets a handle of its own.
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "sendflows/revocation_check.h"
 
 namespace sendflows {
 
@@ -66,7 +68,8 @@ inline constexpr char kUploadContentType[] = "application/x-zip-compressed";
 class RestClient {
 public:
     // `caFile` empty: the system's trusted authorities.
-    RestClient(std::string baseUrl, std::string caFile, TransportLimits limits = {});
+    RestClient(std::string baseUrl, std::string caFile, TransportLimits limits = {},
+               RevocationCheck revocation = RevocationCheck::Tolerant);
     ~RestClient();
     RestClient(const RestClient&) = delete;
     RestClient& operator=(const RestClient&) = delete;
@@ -91,6 +94,7 @@ private:
     std::string baseUrl_;
     std::string caFile_;
     TransportLimits limits_;
+    RevocationCheck revocation_;
     std::unique_ptr<Handle> shared_;  // GET and POST
     std::atomic<bool> cancelled_{false};
 };

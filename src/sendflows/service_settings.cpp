@@ -50,6 +50,15 @@ platform::IniFile ReadSettingsFile(const std::string& file) {
         platform::UnreadableSettingsText(file, "nessuna delle sezioni [Servizio], [Console] e [Sviluppo]"));
 }
 
+RevocationCheck ReadRevocationCheck(const platform::IniFile& ini, const std::string& file) {
+    const std::string text = ini.ReadString("Servizio", "ControlloRevoca", "");
+    if (text.empty()) return RevocationCheck::Tolerant;
+    if (std::optional<RevocationCheck> check = RevocationCheckNamed(text)) return *check;
+    throw SettingsError("Valore non valido per ControlloRevoca in " + file + ": serve " +
+                        RevocationCheckName(RevocationCheck::Tolerant) + " o " +
+                        RevocationCheckName(RevocationCheck::Strict));
+}
+
 }  // namespace
 
 std::string ServiceSettings::ConsoleFileFolder() const {
@@ -89,6 +98,7 @@ ServiceSettings LoadServiceSettings(const std::optional<std::string>& named) {
     settings.productionBaseUrl = ini.ReadString("Servizio", "Produzione", settings.productionBaseUrl);
     settings.testBaseUrl = ini.ReadString("Servizio", "Collaudo", settings.testBaseUrl);
     settings.caFile = ini.ReadString("Servizio", "CertificatiCA", "");
+    settings.revocation = ReadRevocationCheck(ini, file);
     TransportLimits& limits = settings.limits;
     limits.connectSeconds = ReadBound(ini, "TimeoutConnessione", limits.connectSeconds, 3600, file);
     limits.idleSeconds = ReadBound(ini, "TimeoutInattivita", limits.idleSeconds, 3600, file);

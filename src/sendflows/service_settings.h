@@ -7,6 +7,7 @@
 //   Produzione=https://.../FlussiFinanziariWS/rest/     base address in "FB" mode
 //   Collaudo=https://.../FlussiFinanziariWS/rest/       base address in "TEST" mode
 //   CertificatiCA=/path/ca.pem     trusted authorities besides the system's ones
+//   ControlloRevoca=tollerante     or rigoroso: a revocation server that cannot be asked ends the call
 //   TimeoutConnessione=30          seconds to reach the server (TLS included)
 //   TimeoutInattivita=60           seconds a call may go without moving a byte
 //   RispostaMassimaKB=8192         longest answer accepted
@@ -27,6 +28,7 @@
 
 #include "platform/errors.h"
 #include "sendflows/rest_client.h"
+#include "sendflows/revocation_check.h"
 
 namespace sendflows {
 
@@ -47,6 +49,7 @@ struct ServiceSettings {
     std::string productionBaseUrl = kDefaultProductionBaseUrl;
     std::string testBaseUrl = kDefaultTestBaseUrl;
     std::string caFile;             // empty: the system's trusted authorities only
+    RevocationCheck revocation = RevocationCheck::Tolerant;
     TransportLimits limits;
     std::string consoleFileFolder;  // empty: the built-in one (see ConsoleFileFolder)
     std::string developerFolder;    // empty: no developer build folder
@@ -72,7 +75,8 @@ std::optional<std::string> SettingsFileToRead(const std::optional<std::string>& 
 // Reads the file SettingsFileToRead(named) chooses (SettingsError when the
 // file holds none of the sections [Servizio], [Console] and [Sviluppo] or is
 // not text, and when a value is refused: an address that is not https, a
-// bound out of range, a missing CA file); without one, the built-in values.
+// bound out of range, an unknown revocation check, a missing CA file); without
+// one, the built-in values.
 ServiceSettings LoadServiceSettings(const std::optional<std::string>& named);
 
 }  // namespace sendflows

@@ -1,11 +1,13 @@
 // The window's logic driven directly: the developer build folder, and the
-// login panel staying open after a wrong activity code.
+// login panel staying open after a wrong activity code, closed after an
+// answer that had to be kept.
 #include <gtest/gtest.h>
 
 #include "platform/text/encoding.h"
 #include "platform/files/paths.h"
 #include "platform/files/textfile.h"
 #include "sendflows/flow_form.h"
+#include "sendflows/kept_answers.h"
 #include "sendflows_fixture.h"
 #include "support/scripted_ui.h"
 
@@ -73,6 +75,24 @@ TEST_F(FlowFormTest, AWrongActivityCodeKeepsTheLoginOpenForAnotherOk) {
               (std::vector<std::string>{"Codice Attività sbagliato: 99", "Codice Attività sbagliato: 99"}));
     EXPECT_EQ(form.Result(), RunResult::Stopped);
     EXPECT_TRUE(stub_.Requests().empty());
+}
+
+// The flow is at the service and its answer waits beside the file: another
+// Ok would send it a second time.
+TEST_F(FlowFormTest, AnAnswerKeptForTheNextRunClosesTheLogin) {
+    stub_.AddRule(sendflows_test::Rule("POST", "", sendflows_test::Answer(sendflows_test::kAcceptedFlowBody)));
+    stub_.SetObserver([&](const flowstub::RecordedRequest&) { folder_.TakeParametersAway(); });
+    FlowForm form(StartArguments{"FB", "2", folder_.Base(), "Post", ""}, Settings(), ui_);
+    form.Show();
+    form.State().userName = "mario.rossi";
+    form.OkClick();
+    stub_.SetObserver(nullptr);
+    EXPECT_TRUE(form.CloseRequested());
+    EXPECT_EQ(form.Result(), RunResult::Failed);
+    ASSERT_EQ(ui_.Errors().size(), 1u);
+    EXPECT_NE(ui_.Errors()[0].find("identificativo 4711"), std::string::npos) << ui_.Errors()[0];
+    EXPECT_EQ(KeptAnswerFiles(folder_.ParametersPathAsNamed()).size(), 1u);
+    EXPECT_EQ(stub_.Requests().size(), 1u);
 }
 
 TEST_F(FlowFormTest, ResponseFieldsKeepThePreviousCallAfterAnError) {

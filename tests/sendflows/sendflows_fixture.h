@@ -5,12 +5,15 @@
 // written by "the host", and a batch run of the real program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/datasets/dataset.h"
+#include "platform/files/file_system.h"
+#include "platform/files/paths.h"
 #include "support/run_program.h"
 #include "sendflows/test_server/flow_service_stub.h"
 #include "support/temp_dir.h"
@@ -141,6 +144,9 @@ public:
 
     std::string Base() const { return dir_.Path() + "/base/"; }
     std::string ParametersPath() const { return dir_.File("base/usr/zel/inviaFlusso.cds"); }
+    // The same file as sendflows names it in its messages: the base folder as
+    // given, then the system's separators.
+    std::string ParametersPathAsNamed() const { return Base() + platform::MapRelativeName("usr\\zel\\inviaFlusso.cds"); }
     std::string CredentialsPath() const { return dir_.File("base/usr/zel/lf"); }
     std::string ListPath() const { return dir_.File("base/usr/zel/ListaFinanziamenti.cds"); }
     std::string ConfigDir() const { return dir_.File("config"); }
@@ -148,6 +154,16 @@ public:
     const test_support::TempDir& Dir() const { return dir_; }
 
     platform::Dataset Parameters() const { return platform::Dataset::LoadFromFile(ParametersPath()); }
+    // Another program takes the parameters file away and leaves a folder in
+    // its name, which nothing can replace; PutParametersBack undoes it.
+    void TakeParametersAway() const {
+        std::filesystem::rename(platform::FsPath(ParametersPath()), platform::FsPath(dir_.File("inviaFlusso-altrove.cds")));
+        std::filesystem::create_directory(platform::FsPath(ParametersPath()));
+    }
+    void PutParametersBack() const {
+        std::filesystem::remove(platform::FsPath(ParametersPath()));
+        std::filesystem::rename(platform::FsPath(dir_.File("inviaFlusso-altrove.cds")), platform::FsPath(ParametersPath()));
+    }
     void WriteHostCredentials(const std::string& text) const { dir_.Write("base/usr/zel/lf", text); }
 
     // A settings file naming the stand-in for both endpoints; `trusted`: with its CA.
@@ -196,6 +212,14 @@ protected:
     FlowServiceTest() : stub_(TestCertificate().cert, TestCertificate().key) { stub_.Start(); }
     flowstub::FlowServiceStub stub_;
 };
+
+// A run that stopped before its call because the flow-parameters file could
+// not be replaced afterwards: the reason, and the words that nothing was sent.
+inline void ExpectStoppedBeforeTheCall(const test_support::ProgramResult& result, const std::string& reason) {
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_NE(result.err.find(reason), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("nulla \xC3\xA8 stato inviato al servizio"), std::string::npos) << result.err;
+}
 
 // The record of a dataset whose iEfbId is `id`.
 inline bool GoTo(platform::Dataset& ds, int id) { return ds.Locate({{"iEfbId", std::to_string(id)}}); }

@@ -1,5 +1,7 @@
-// The settings files that come with sendflows (service_settings_*_test.cpp:
-// where each system looks for them, which one is read).
+// The settings files that come with sendflows and the values read from one
+// (service_settings_*_test.cpp: where each system looks for them, which one
+// is read).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +25,7 @@ TEST(ServiceSettingsPlaces, TheInstalledFileAndTheSampleHoldTheBuiltInValues) {
         EXPECT_EQ(read.productionBaseUrl, builtIn.productionBaseUrl);
         EXPECT_EQ(read.testBaseUrl, builtIn.testBaseUrl);
         EXPECT_EQ(read.caFile, "");
+        EXPECT_EQ(read.revocation, RevocationCheck::Tolerant);
         EXPECT_EQ(read.limits.connectSeconds, builtIn.limits.connectSeconds);
         EXPECT_EQ(read.limits.idleSeconds, builtIn.limits.idleSeconds);
         EXPECT_EQ(read.limits.maxAnswerBytes, builtIn.limits.maxAnswerBytes);
@@ -91,6 +94,29 @@ TEST(ServiceSettingsFile, AFileThatSaysNothingIsAnErrorNamingIt) {
         dir.Write("sendflows.ini", alone);
         EXPECT_EQ(LoadServiceSettings(file).productionBaseUrl, kDefaultProductionBaseUrl) << alone;
     }
+}
+
+TEST(ServiceSettingsValues, TheRevocationCheckIsTolerantUnlessTheFileSaysRigoroso) {
+    test_support::TempDir dir;
+    struct Case {
+        const char* line;
+        RevocationCheck check;
+    } cases[] = {
+        {"", RevocationCheck::Tolerant},
+        {"ControlloRevoca=\r\n", RevocationCheck::Tolerant},
+        {"ControlloRevoca=tollerante\r\n", RevocationCheck::Tolerant},
+        {"ControlloRevoca=rigoroso\r\n", RevocationCheck::Strict},
+        {"ControlloRevoca=Rigoroso\r\n", RevocationCheck::Strict},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string file = dir.Write("sendflows.ini", std::string("[Servizio]\r\n") + c.line);
+        EXPECT_EQ(LoadServiceSettings(file).revocation, c.check);
+    }
+    const std::string file = dir.Write("sendflows.ini", "[Servizio]\r\nControlloRevoca=nessuno\r\n");
+    EXPECT_THAT([&] { LoadServiceSettings(file); },
+                testing::ThrowsMessage<SettingsError>(
+                    testing::StrEq("Valore non valido per ControlloRevoca in " + file + ": serve tollerante o rigoroso")));
 }
 
 }  // namespace

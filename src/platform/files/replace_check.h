@@ -12,4 +12,10 @@ namespace platform {
 // probe left by a killed run is recognised as ours; it is removed at once.
 void CheckCanReplaceFile(const std::string& path, uint64_t bytes);
 
+// Throws FileError naming `path` when the file there could not be replaced
+// now: it is read-only, its folder cannot be written, or (Windows) another
+// program holds it open ("file in uso da un altro programma"). The file is
+// left as it is; a missing file passes.
+void CheckFileFreeToReplace(const std::string& path);
+
 }  // namespace platform
