@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(wine wine64 msitools wixl osslsigncode locales faketime unzip)
+packages=(wine wine64 msitools wixl osslsigncode locales faketime unzip pandoc)
 scripts/install-packages.sh "${packages[@]}"
 
 # Wine takes the Windows regional settings from the locale it runs under: the

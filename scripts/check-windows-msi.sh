@@ -5,7 +5,8 @@
 # one product entry remains, of this version, with this MSI's files in place
 # (also those changed since the older install, standing for an older
 # version's own); the older one then refused over it; each installed program's
-# --version; and an uninstall that leaves no program and no entry behind.
+# --version; the guide's Start menu entry; and an uninstall that leaves no
+# program, no menu entry and no product entry behind.
 # Usage: scripts/check-windows-msi.sh MSI [WINDOWS_BUILD]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,14 +15,21 @@ msi=$(realpath "$1")
 build=$(cd "${2:-build-windows}" && pwd)
 export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}  # winepath too: without it Debian's wine prints a hint at each start
+# The Start menu entry is a .lnk in the prefix; Wine's menu builder would also copy it into this
+# machine's own desktop menus.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 wine_run() { "$root/cmake/wine-emulator.sh" "$@"; }
 version=$(sed -n 's/^#define KV_VERSION_TEXT "\(.*\)"/\1/p' "$build/generated/app_version.h")
 
 files=$(msiinfo export "$msi" File)
 for name in sendflows.exe miurexport.exe bankexport.exe cdstool.exe flowservice-stub.exe \
-            sendflows.txt miurexport.txt bankexport.txt cdstool.txt flowservice-stub.txt sendflows.ini; do
+            sendflows.txt miurexport.txt bankexport.txt cdstool.txt flowservice-stub.txt sendflows.ini guida.html; do
   grep -q "^$name"$'\t' <<<"$files" || { echo "missing from the MSI: $name" >&2; exit 1; }
 done
+# The guide's Start menu entry opens the guide installed beside the programs.
+shortcut=$(msiinfo export "$msi" Shortcut | tail -n +4)
+grep -q $'^[^\t]*\tMenuFolder\tGuida ai programmi KormaVale\t[^\t]*\t\\[INSTALLFOLDER\\]guida.html\t' <<<"$shortcut" ||
+  { echo "the MSI has no Start menu entry of the guide: $shortcut" >&2; exit 1; }
 # Nothing of the host's: no registry value is written.
 [ -z "$(msiinfo export "$msi" Registry 2>/dev/null | tail -n +4)" ] || { echo "the MSI writes the registry" >&2; exit 1; }
 
@@ -43,6 +51,12 @@ scripts/windows-msi.sh "$build" --version "$older" --output "$tmp/older.msi" >/d
 stage=$build/msi-stage
 
 folder=$(winepath -u 'C:\Program Files\KormaVale')
+# The guide's Start menu entry: Windows puts a per-machine product's in the common Start menu; Wine's
+# msi (8.0) puts it in the user's, whatever ALLUSERS says. Either counts here; the Shortcut table above
+# says which folder the MSI names.
+menu_entries=("$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\KormaVale')/Guida ai programmi KormaVale.lnk"
+              "$(winepath -u "$(wine_run cmd /c echo %APPDATA% | tr -d '\r')\Microsoft\Windows\Start Menu\Programs\KormaVale")/Guida ai programmi KormaVale.lnk")
+menu_entry() { local entry; for entry in "${menu_entries[@]}"; do [ -f "$entry" ] && echo "$entry"; done; true; }
 # The product entries of the suite: "version" lines, one an installed product.
 entries() {
   { wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /reg:64 || true; } | tr -d '\r' |
@@ -78,7 +92,8 @@ expect_entries "$version" "upgrade"
   cmp -s "$stage/$name" "$folder/$name" || { echo "upgrade: ${name#./} is not this MSI's" >&2; exit 1; }
 done
 expect_versions "upgrade"
-echo "upgrade: one product entry, $version; every file this MSI's; the programs answer $version"
+[ -n "$(menu_entry)" ] || { echo "upgrade: no Start menu entry of the guide (${menu_entries[*]})" >&2; exit 1; }
+echo "upgrade: one product entry, $version; every file this MSI's; the programs answer $version; the guide in the Start menu"
 
 if wine_run msiexec /i "$(winepath -w "$tmp/older.msi")" /qn; then
   echo "the older MSI installed over this one" >&2; exit 1
@@ -88,5 +103,6 @@ echo "older over newer: refused, $version stays"
 
 wine_run msiexec /x "$(winepath -w "$msi")" /qn
 if [ -n "$(find "$folder" -type f 2>/dev/null)" ]; then echo "left after the uninstall: $(find "$folder" -type f)" >&2; exit 1; fi
+[ -z "$(menu_entry)" ] || { echo "left after the uninstall: $(menu_entry)" >&2; exit 1; }
 expect_entries "" "uninstall"
-echo "uninstall: nothing left in C:\\Program Files\\KormaVale, no product entry"
+echo "uninstall: nothing left in C:\\Program Files\\KormaVale nor in the Start menu, no product entry"

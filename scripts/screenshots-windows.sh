@@ -19,7 +19,7 @@ for source in tests/*/*window*_windows_test.cpp tests/*/win32_*_windows_test.cpp
   targets+=("${folder}_$(basename "$source" .cpp)")
 done
 
-scripts/install-packages.sh cmake ninja-build pkg-config locales wine wine64 \
+scripts/install-packages.sh cmake ninja-build pkg-config locales wine wine64 pandoc \
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev \
   libz-mingw-w64-dev
 if ! locale -a 2>/dev/null | grep -qix 'it_IT.utf8'; then

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n fonts-wine libgl-dev libcurl4-openssl-dev libssl-dev openssl libpugixml-dev libzip-dev rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip xdg-utils time python3
-  dpkg-dev file
+  dpkg-dev file pandoc
 )
 
 scripts/install-packages.sh "${packages[@]}"

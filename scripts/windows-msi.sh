@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the MSI of the Windows programs with msitools' wixl: the programs,
-# their usage texts (what --help prints, as UTF-8 text files Notepad reads)
-# and the example settings. Prints the MSI's path.
+# their usage texts (what --help prints, as UTF-8 text files Notepad reads),
+# the user guide (the Windows build's docs/guida/guida.html, with its Start
+# menu entry) and the example settings. Prints the MSI's path.
 # Usage: scripts/windows-msi.sh [WINDOWS_BUILD] [--version VERSION --output MSI]
 #   WINDOWS_BUILD  default build-windows
 #   --version      the product's version (default: the project's); the
@@ -28,6 +29,9 @@ msi=${msi:-$build/kormavale-utilities-$version.msi}
 stage=$build/msi-stage
 rm -rf "$stage"; mkdir -p "$stage/aiuto" "$stage/esempi"
 cp packaging/sendflows.ini "$stage/esempi/"
+guide=$build/docs/guida/guida.html
+[ -f "$guide" ] || { echo "windows-msi: $guide is missing: build it first (scripts/build-windows.sh)" >&2; exit 1; }
+cp "$guide" "$stage/guida.html"
 
 program_files=""
 help_files=""
