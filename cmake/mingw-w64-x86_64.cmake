@@ -3,9 +3,9 @@
 #
 #   cmake -S . -B build-win -G Ninja \
 #     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-#     -DKV_WINDOWS_DEPS="$(scripts/windows-deps.sh | tail -n 1)"
+#     -DKV_WINDOWS_DEPS="$(scripts/windows/deps.sh | tail -n 1)"
 #
-# KV_WINDOWS_DEPS is the prefix scripts/windows-deps.sh prints; it may also come
+# KV_WINDOWS_DEPS is the prefix scripts/windows/deps.sh prints; it may also come
 # from the environment variable of the same name.
 
 set(CMAKE_SYSTEM_NAME Windows)
@@ -23,7 +23,7 @@ if(NOT KV_WINDOWS_DEPS AND DEFINED ENV{KV_WINDOWS_DEPS})
   set(KV_WINDOWS_DEPS "$ENV{KV_WINDOWS_DEPS}")
 endif()
 if(KV_WINDOWS_DEPS)
-  set(KV_WINDOWS_DEPS "${KV_WINDOWS_DEPS}" CACHE PATH "Prefix of the Windows libraries built by scripts/windows-deps.sh")
+  set(KV_WINDOWS_DEPS "${KV_WINDOWS_DEPS}" CACHE PATH "Prefix of the Windows libraries built by scripts/windows/deps.sh")
 endif()
 
 set(CMAKE_FIND_ROOT_PATH /usr/${KV_MINGW_TRIPLET} ${KV_WINDOWS_DEPS})

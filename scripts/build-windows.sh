@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows programs and their installer on this Debian machine:
-# the libraries from Debian's sources (scripts/windows-deps.sh, cached), the
+# the libraries from Debian's sources (scripts/windows/deps.sh, cached), the
 # programs with MinGW-w64 into build-windows/, then the MSI
 # (build-windows/kormavale-utilities-<version>.msi). Installs what it needs
 # with apt-get, as root or through sudo.
@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(wine wine64 msitools wixl osslsigncode locales faketime unzip pandoc)
-scripts/install-packages.sh "${packages[@]}"
+scripts/support/install-packages.sh "${packages[@]}"
 
 # Wine takes the Windows regional settings from the locale it runs under: the
 # runs and tests here use the Italian one, which must exist on the machine.
@@ -19,6 +19,6 @@ if ! locale -a 2>/dev/null | grep -qi '^it_IT\.utf-\?8$'; then
   "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
 
-scripts/windows-configure.sh build-windows OFF
+scripts/windows/configure.sh build-windows OFF
 cmake --build build-windows
-[ "${1:-}" = "--no-msi" ] || scripts/windows-msi.sh build-windows
+[ "${1:-}" = "--no-msi" ] || scripts/windows/msi.sh build-windows

@@ -10,10 +10,7 @@ echo "== cdstool: a sample client dataset"
 echo
 
 for job in sendflows miurexport miurexport-consuntivo bankexport; do
-  script=scripts/run-$job-sample.sh
-  if [ -x "$script" ]; then
-    echo "=================================================================="
-    "$script" "$build"
-    echo
-  fi
+  echo "=================================================================="
+  "scripts/samples/$job.sh" "$build"
+  echo
 done

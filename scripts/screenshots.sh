@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders every window in the modes and states the window tests reach (start,
 # each page, each message box) into PNG files, for review: the Linux ones, then
-# the Windows ones (windows-*.png, scripts/screenshots-windows.sh).
+# the Windows ones (windows-*.png, scripts/windows/screenshots.sh).
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 #   BUILD_DIR: a build with the tests (default build-test, configured and built here when missing)
 #   OUT_DIR:   where the pictures go (default screenshots/)
@@ -31,7 +31,7 @@ for target in "${targets[@]}"; do
 done
 # The same windows as Windows draws them (KV_WINDOWS_SCREENSHOTS=0 leaves them out).
 if [ "${KV_WINDOWS_SCREENSHOTS:-1}" != 0 ]; then
-  scripts/screenshots-windows.sh "$out" >/dev/null || status=1
+  scripts/windows/screenshots.sh "$out" >/dev/null || status=1
 fi
 ls -1 "$out"/*.png
 exit $status

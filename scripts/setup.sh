@@ -12,7 +12,7 @@ packages=(
   dpkg-dev file pandoc
 )
 
-scripts/install-packages.sh "${packages[@]}"
+scripts/support/install-packages.sh "${packages[@]}"
 
 if [ "${1:-}" != "--no-build" ]; then
   cmake --preset release >/dev/null

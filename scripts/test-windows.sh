@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 build=${KV_WINDOWS_TEST_DIR:-build-windows-tests}
 if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
 
-scripts/install-packages.sh cmake ninja-build pkg-config locales pandoc \
+scripts/support/install-packages.sh cmake ninja-build pkg-config locales pandoc \
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
   mingw-w64-x86-64-dev libz-mingw-w64-dev wine wine64
 
@@ -30,7 +30,7 @@ fi
 # KV_WINDOWS_TEST_REGEX runs only the tests whose names match, e.g. the
 # window tests: KV_WINDOWS_TEST_FOLDERS="bankexport miurexport sendflows" KV_WINDOWS_TEST_REGEX=Win32
 folders=(${KV_WINDOWS_TEST_FOLDERS:-platform shared tools forms bankexport miurexport campaign sendflows docs})
-scripts/windows-configure.sh "$build" ON
+scripts/windows/configure.sh "$build" ON
 # Only what the folders run need (Ninja's per-folder "all" targets); the
 # machine is shared with other builds.
 targets=()
@@ -41,7 +41,7 @@ cmake --build "$build" -j2 --target "${targets[@]}"
 # carry other regional settings or a wineserver of another Wine. Windows are
 # drawn without a display (the window tests' pictures come from memory).
 export WINEPREFIX=$PWD/$build/wineprefix
-scripts/windows-test-prefix.sh "$WINEPREFIX"
+scripts/windows/test-prefix.sh "$WINEPREFIX"
 export LANG=it_IT.UTF-8 LC_ALL=it_IT.UTF-8
 unset DISPLAY
 

@@ -375,7 +375,7 @@ def check(source_root, page=None, system=None):
             for s in systems:
                 used[s].add(picture)
                 if not (guide / "immagini" / s / picture).is_file():
-                    failures.append(f"{name}: immagini/{picture} is missing for {s} (scripts/guide-pictures.sh)")
+                    failures.append(f"{name}: immagini/{picture} is missing for {s} (scripts/docs/guide-pictures.sh)")
     for s in SYSTEMS:
         for committed in sorted((guide / "immagini" / s).glob("*.png")):
             if committed.name not in used[s]:

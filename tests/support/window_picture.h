@@ -1,6 +1,6 @@
 #pragma once
 // Windows tests: a window saved as the person sees it, for review
-// (scripts/screenshots-windows.sh), as KV_SCREENSHOT_DIR/name.png when that
+// (scripts/windows/screenshots.sh), as KV_SCREENSHOT_DIR/name.png when that
 // variable is set.
 #include <windows.h>
 

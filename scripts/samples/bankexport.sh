@@ -5,9 +5,9 @@
 # they delivered. The registry stand-in and the
 # installation folder (where Banca.ini goes) are temporary too, so nothing
 # outside the temporary folder is touched but the program's own log folder.
-# Usage: scripts/run-bankexport-sample.sh [BUILD_DIR]   (default: build, or $BUILD_DIR)
+# Usage: scripts/samples/bankexport.sh [BUILD_DIR]   (default: build, or $BUILD_DIR)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 build=${1:-${BUILD_DIR:-build}}
 [[ $build = /* ]] || build=$root/$build

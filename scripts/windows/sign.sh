@@ -2,7 +2,7 @@
 # Signs Windows programs and installers (Authenticode) with osslsigncode, in
 # place. The certificate is the school supplier's and never lives in the
 # repository: give its files on the command line.
-# Usage: scripts/sign-windows.sh CERT.pem KEY.pem FILE...
+# Usage: scripts/windows/sign.sh CERT.pem KEY.pem FILE...
 #        (KEY_PASSWORD in the environment when the key is encrypted)
 set -euo pipefail
 [ $# -ge 3 ] || { echo "uso: $0 CERTIFICATO.pem CHIAVE.pem FILE..." >&2; exit 2; }

@@ -8,9 +8,9 @@
 #     folder's drive.
 # The values are written with Wine's own `reg add ... /reg:32` and `/reg:64`,
 # as an installer or an administrator would, and removed at the end.
-# Usage: scripts/check-windows-registry.sh [WINDOWS_BUILD]   (default: build-windows)
+# Usage: scripts/windows/check-registry.sh [WINDOWS_BUILD]   (default: build-windows)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 windows=$(cd "${1:-build-windows}" && pwd)
 export WINEPREFIX=${WINEPREFIX:-$windows/wine-prefix}

@@ -4,9 +4,9 @@
 # Italian regional settings as Windows has them), with Wine's null graphics
 # driver: windows, focus, keys and painting work in memory, so window tests
 # need no display and never show on one.
-# Usage: scripts/windows-test-prefix.sh PREFIX
+# Usage: scripts/windows/test-prefix.sh PREFIX
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 prefix=$1
 # Made under the Italian locale the tests run with: Wine writes the regional
 # settings anew, dropping the user's own, whenever the locale changes.

@@ -3,7 +3,7 @@
 # their usage texts (what --help prints, as UTF-8 text files Notepad reads),
 # the user guide (the Windows build's docs/guida/guida.html, with its Start
 # menu entry) and the example settings. Prints the MSI's path.
-# Usage: scripts/windows-msi.sh [WINDOWS_BUILD] [--version VERSION --output MSI]
+# Usage: scripts/windows/msi.sh [WINDOWS_BUILD] [--version VERSION --output MSI]
 #   WINDOWS_BUILD  default build-windows
 #   --version      the product's version (default: the project's); the
 #                  upgrade check builds an older one of the same files with it
@@ -11,7 +11,7 @@
 #                  WINDOWS_BUILD/kormavale-utilities-VERSION.msi; a relative
 #                  path from the repository's folder)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 build=$(cd "${1:-build-windows}" && pwd)
 shift $(($# > 0 ? 1 : 0))

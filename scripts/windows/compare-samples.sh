@@ -7,10 +7,10 @@
 # (libfaketime), since the flow files record when they were made. The Windows runs work in folders whose names hold
 # "à", "€" and a Greek letter, and find the installation folder in the
 # registry's 32-bit view, where the host writes it.
-# Usage: scripts/compare-windows-samples.sh [LINUX_BUILD] [WINDOWS_BUILD]
+# Usage: scripts/windows/compare-samples.sh [LINUX_BUILD] [WINDOWS_BUILD]
 #        (defaults: build, build-windows)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 linux=$(cd "${1:-build}" && pwd)
 windows=$(cd "${2:-build-windows}" && pwd)

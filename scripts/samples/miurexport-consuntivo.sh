@@ -3,9 +3,9 @@
 # working folder samples/miurexport-consuntivo, then `miurexport 4` on the
 # archive it made (the staff-cost model regenerated from the same folder), and
 # lists the archive.
-# Usage: scripts/run-miurexport-consuntivo-sample.sh [BUILD_DIR]   (default: build)
+# Usage: scripts/samples/miurexport-consuntivo.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 build=$(cd "${1:-$root/build}" && pwd)  # absolute: the program runs inside the working folder
 bin=$build/src/miurexport/miurexport

@@ -17,7 +17,7 @@ set -euo pipefail
 # cache with the same source versions is not taken for the new one.
 recipe=2
 
-repo=$(cd "$(dirname "$0")/.." && pwd)
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
 cache_root=${KV_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kormavale/windows-deps}
 sources=(curl libzip pugixml googletest openssl)
@@ -143,7 +143,7 @@ ensure_deb_src() {
 write_src_file() { # file, content (empty: no such file); a change makes the indexes stale
   local file=$1 content=$2
   if [ -n "$content" ]; then
-    content="# Written by kormavale's scripts/windows-deps.sh: Debian's source packages.
+    content="# Written by kormavale's scripts/windows/deps.sh: Debian's source packages.
 $content"
     if [ ! -f "$file" ] || [ "$(cat "$file")" != "$content" ]; then
       say "writing $file"
@@ -359,7 +359,7 @@ done
 if grep -rqIF "$partial" "$partial"; then say "installed files still name $partial"; exit 1; fi
 
 {
-  echo "Built by kormavale's scripts/windows-deps.sh, recipe $recipe, in $((SECONDS - start)) s."
+  echo "Built by kormavale's scripts/windows/deps.sh, recipe $recipe, in $((SECONDS - start)) s."
   for s in "${sources[@]}"; do echo "$s ${built_version[$s]}"; done
   echo "gcc-mingw-w64-x86-64-posix $compiler"
 } >"$partial/SOURCES.txt"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Checks the Windows libraries end to end: builds scripts/windows-smoke with the
-# MinGW-w64 toolchain against scripts/windows-deps.sh's prefix, checks that the
+# Checks the Windows libraries end to end: builds scripts/windows/smoke with the
+# MinGW-w64 toolchain against scripts/windows/deps.sh's prefix, checks that the
 # .exe files import Windows' own DLLs only, and runs the tests under Wine.
-# Usage: scripts/windows-deps-check.sh   (exits non-zero on any failure)
+# Usage: scripts/windows/deps-check.sh   (exits non-zero on any failure)
 set -euo pipefail
-repo=$(cd "$(dirname "$0")/.." && pwd)
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 
 if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
 missing=()
@@ -17,11 +17,11 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-prefix=$("$repo/scripts/windows-deps.sh" | tail -n 1)
+prefix=$("$repo/scripts/windows/deps.sh" | tail -n 1)
 build=$(mktemp -d "${TMPDIR:-/tmp}/kv-windows-smoke.XXXXXX")
 trap 'rm -rf "$build"' EXIT
 
-cmake -S "$repo/scripts/windows-smoke" -B "$build" -G Ninja \
+cmake -S "$repo/scripts/windows/smoke" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
   -DKV_WINDOWS_DEPS="$prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j 2

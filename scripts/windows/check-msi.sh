@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Checks the MSI under Wine: its file table (msiinfo); an upgrade in place from
 # an older version (the same files under a lower ProductVersion, built here
-# with scripts/windows-msi.sh): install the older, then this one, and exactly
+# with scripts/windows/msi.sh): install the older, then this one, and exactly
 # one product entry remains, of this version, with this MSI's files in place
 # (also those changed since the older install, standing for an older
 # version's own); the older one then refused over it; each installed program's
 # --version; the guide's Start menu entry; and an uninstall that leaves no
 # program, no menu entry and no product entry behind.
-# Usage: scripts/check-windows-msi.sh MSI [WINDOWS_BUILD]
+# Usage: scripts/windows/check-msi.sh MSI [WINDOWS_BUILD]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 msi=$(realpath "$1")
 build=$(cd "${2:-build-windows}" && pwd)
@@ -46,7 +46,7 @@ PY
 )
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-scripts/windows-msi.sh "$build" --version "$older" --output "$tmp/older.msi" >/dev/null
+scripts/windows/msi.sh "$build" --version "$older" --output "$tmp/older.msi" >/dev/null
 # The staged files are this MSI's: windows-msi.sh stages the same ones for both.
 stage=$build/msi-stage
 

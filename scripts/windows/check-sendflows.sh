@@ -20,10 +20,10 @@
 # none and takes a certificate of any authority, which the script shows (and
 # says) before round 3: there round 3 shows the store is written as Windows
 # reads it, not that Wine reads it.
-# Usage: scripts/check-windows-sendflows.sh [LINUX_BUILD] [WINDOWS_BUILD]
+# Usage: scripts/windows/check-sendflows.sh [LINUX_BUILD] [WINDOWS_BUILD]
 #        (defaults: build-package, build-windows)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 linux=$(cd "${1:-build-package}" && pwd)
 windows=$(cd "${2:-build-windows}" && pwd)
@@ -38,7 +38,7 @@ for program in "$sendflows" "$cdstool" "$linux/src/sendflows/flowservice-stub" "
   [ -x "$program" ] || { echo "not built: $program" >&2; exit 2; }
 done
 
-# shellcheck source=../src/sendflows/test_server/stub_session.sh
+# shellcheck source=../../src/sendflows/test_server/stub_session.sh
 source "$root/src/sendflows/test_server/stub_session.sh"
 start_flowservice_stub "$linux" "$root/samples/sendflows/flowservice-script.json"
 port=$(cat "$work/port")

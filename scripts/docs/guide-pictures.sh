@@ -3,11 +3,11 @@
 # window tests draw (scripts/screenshots.sh: NAME.png on Linux, windows-NAME.png under Wine): every
 # picture the guide shows, as each system draws it. The pictures are committed (small PNGs), so that a
 # build from a clean checkout makes the guide without drawing anything; run this after a window changes.
-# Usage: scripts/guide-pictures.sh [BUILD_DIR [SHOTS_DIR]]
+# Usage: scripts/docs/guide-pictures.sh [BUILD_DIR [SHOTS_DIR]]
 #   BUILD_DIR: the Linux test build scripts/screenshots.sh uses (default build-test)
 #   SHOTS_DIR: a folder of pictures scripts/screenshots.sh already drew (then nothing is drawn)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 if [ -n "${2:-}" ]; then
   shots=$(cd "$2" && pwd)
 else

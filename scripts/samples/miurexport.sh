@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs `miurexport 1` in batch mode on a copy of the bundled sample working
 # folder (samples/miurexport) and lists the archives it made.
-# Usage: scripts/run-miurexport-sample.sh [BUILD_DIR]   (default: build)
+# Usage: scripts/samples/miurexport.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 bin=${1:-$root/build}/src/miurexport/miurexport
 work=$(mktemp -d)

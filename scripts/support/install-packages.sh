@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named on the command line that are not yet
 # installed, with apt-get, as root or through sudo.
-# Usage: scripts/install-packages.sh PACKAGE...
+# Usage: scripts/support/install-packages.sh PACKAGE...
 set -euo pipefail
 missing=()
 for p in "$@"; do

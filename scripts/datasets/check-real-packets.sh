@@ -13,12 +13,12 @@
 # X.cds and X.xml side by side are also compared with each other (their
 # dumps), for information: twins written at different times may differ.
 #
-#   scripts/check-real-packets.sh [FOLDER] [CDSTOOL]
+#   scripts/datasets/check-real-packets.sh [FOLDER] [CDSTOOL]
 #
 # FOLDER defaults to ../shared/real-packets; CDSTOOL to build/src/tools/cdstool
 # (or build-test's). Exit status 0 when every file passes, 1 otherwise.
 set -u
-here="$(cd "$(dirname "$0")/.." && pwd)"
+here="$(cd "$(dirname "$0")/../.." && pwd)"
 folder="${1:-$here/../shared/real-packets}"
 tool="${2:-}"
 if [[ -z "$tool" ]]; then

@@ -3,12 +3,12 @@
 # (flowservice-stub, with a certificate made for this run) on a copy of the
 # sample working folder: a send ("Post") of flow 1, then its outcome
 # ("EsitoInvioDati"), and shows the rewritten flow-parameters file.
-# Usage: scripts/run-sendflows-sample.sh [BUILD_DIR]   (default: build)
+# Usage: scripts/samples/sendflows.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 bin=$(cd "${1:-build}" && pwd)
-# shellcheck source=../src/sendflows/test_server/stub_session.sh
+# shellcheck source=../../src/sendflows/test_server/stub_session.sh
 source "$root/src/sendflows/test_server/stub_session.sh"
 start_flowservice_stub "$bin" "$root/samples/sendflows/flowservice-script.json"
 

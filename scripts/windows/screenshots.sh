@@ -3,11 +3,11 @@
 # under Wine with Italian regional settings, as windows-*.png files for
 # review. The tests save their own windows (tests/support/window_picture.h);
 # Wine draws them in memory, so no display is needed.
-# Usage: scripts/screenshots-windows.sh [OUT_DIR]
+# Usage: scripts/windows/screenshots.sh [OUT_DIR]
 #   OUT_DIR: where the pictures go (default screenshots/)
 #   KV_WINDOWS_TEST_DIR: the Windows test build (default build-windows-tests)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 out=${1:-screenshots}
 build=${KV_WINDOWS_TEST_DIR:-build-windows-tests}
 # Every window test of Windows: tests/<folder>/<name>_windows_test.cpp whose
@@ -19,7 +19,7 @@ for source in tests/*/*window*_windows_test.cpp tests/*/win32_*_windows_test.cpp
   targets+=("${folder}_$(basename "$source" .cpp)")
 done
 
-scripts/install-packages.sh cmake ninja-build pkg-config locales wine wine64 pandoc \
+scripts/support/install-packages.sh cmake ninja-build pkg-config locales wine wine64 pandoc \
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev \
   libz-mingw-w64-dev
 if ! locale -a 2>/dev/null | grep -qix 'it_IT.utf8'; then
@@ -28,14 +28,14 @@ if ! locale -a 2>/dev/null | grep -qix 'it_IT.utf8'; then
   "${sudo_cmd[@]}" locale-gen >/dev/null
 fi
 
-scripts/windows-configure.sh "$build" ON
+scripts/windows/configure.sh "$build" ON
 cmake --build "$build" -j2 --target "${targets[@]}"
 
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 rm -f "$out"/windows-*.png
 export WINEPREFIX=$PWD/$build/wineprefix-screenshots
-scripts/windows-test-prefix.sh "$WINEPREFIX"
+scripts/windows/test-prefix.sh "$WINEPREFIX"
 export LANG=it_IT.UTF-8 LC_ALL=it_IT.UTF-8 WINEDEBUG=-all WINEARCH=win64
 export KV_SCREENSHOT_DIR="Z:${out//\//\\}"
 unset DISPLAY
