@@ -15,9 +15,15 @@
 #include "platform/files/paths.h"
 #include "platform/files/program_folders.h"
 #include "platform/files/textfile.h"
+#include "shared/global_values.h"
 #include "shared/zip_paths.h"
 
 namespace bankexport {
+
+SessionPaths ReadSessionPaths() {
+    return SessionPaths{shared::KmLibrary::Param().GetMainDir(), platform::ProgramDir()};
+}
+
 namespace {
 
 const char* const kNoIdentifierText =

@@ -24,6 +24,10 @@ struct SessionPaths {
     std::string programDir;  // the folder of the executable, with a final separator
 };
 
+// This run's paths: MainDir from the registry (an unreadable registry stand-in
+// throws), the program's own folder.
+SessionPaths ReadSessionPaths();
+
 // A list the grid offers.
 struct OfferedList {
     int recNo = 0;                            // record of DISTINTE.xml

@@ -8,7 +8,6 @@
 #include "bankexport/export_driver.h"
 #include "bankexport/usage.h"
 #include "bankexport/window_entry.h"
-#include "platform/files/paths.h"
 #include "platform/ui/batch_ui.h"
 #include "platform/ui/command_line.h"
 #include "platform/ui/console.h"
@@ -29,13 +28,12 @@ int main(int rawArgc, char** rawArgv) {
         const platform::CommandLine commandLine(argc, argv, bankexport::BatchOptionNames(),
                                                 bankexport::BatchFlagNames());
         const shared::KmLibrary library;
-        const bankexport::SessionPaths paths{shared::KmLibrary::Param().GetMainDir(), platform::ProgramDir()};
         const std::string mode = commandLine.Positional(0);
         if (commandLine.Batch()) {
             platform::BatchUi ui(commandLine);
-            return bankexport::RunBatch(commandLine, ui, mode, paths);
+            return bankexport::RunBatch(commandLine, ui, mode, bankexport::ReadSessionPaths());
         }
-        return bankexport::RunWindow(argc, argv, mode, paths);
+        return bankexport::RunWindow(argc, argv, mode);
     } catch (const std::exception& error) {
         std::cerr << "ERROR\n" << error.what() << "\n";
         return platform::kExitError;

@@ -7,6 +7,9 @@
 
 namespace bankexport {
 
-int RunWindow(int& argc, char** argv, const std::string& mode, const SessionPaths& paths);
+// The installation folder is read before the window exists: a registry that
+// cannot be read shows in an error box of its own, as the person started a
+// window and reads no console.
+int RunWindow(int& argc, char** argv, const std::string& mode);
 
 }  // namespace bankexport

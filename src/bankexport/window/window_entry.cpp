@@ -6,11 +6,13 @@
 
 namespace bankexport {
 
-int RunWindow(int& argc, char** argv, const std::string& mode, const SessionPaths& paths) {
+int RunWindow(int& argc, char** argv, const std::string& mode) {
+    SessionPaths paths;
     return platform::forms::RunMainForm(
         argc, argv,
         {.title = "bankexport_MIUR",
          .form = &kMainForm,
+         .prepare = [&] { paths = ReadSessionPaths(); },
          .behaviour = [&](platform::Ui& ui) { return std::make_unique<MainBehaviour>(mode, paths, ui); }});
 }
 
