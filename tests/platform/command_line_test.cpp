@@ -2,7 +2,7 @@
 // options of batch mode.
 #include <gtest/gtest.h>
 
-#include "platform/ui/command_line.h"
+#include "platform/program/command_line.h"
 #include "platform/errors.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "platform/ui/console.h"
+#include "platform/program/console.h"
 
 namespace platform {
 namespace {

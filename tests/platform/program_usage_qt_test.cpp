@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "platform/program/program_usage.h"
 #include "platform/qt/usage_dialog.h"
-#include "platform/ui/program_usage.h"
 #include "support/qt_app.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app_version.h"
-#include "platform/ui/program_usage.h"
+#include "platform/program/program_usage.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 // The version label of the exporters: three of the four numbers, or nothing.
 #include <gtest/gtest.h>
 
-#include "platform/ui/program_version.h"
+#include "platform/program/program_version.h"
 
 namespace platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_version.h"
-#include "platform/ui/program_version.h"
+#include "platform/program/program_version.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/program_version.h"
+#include "platform/program/program_version.h"
 
 #include <windows.h>
 

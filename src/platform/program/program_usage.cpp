@@ -1,12 +1,12 @@
-#include "platform/ui/program_usage.h"
+#include "platform/program/program_usage.h"
 
 #include <sstream>
 #include <string_view>
 
 #include "app_version.h"
 #include "platform/errors.h"
-#include "platform/ui/command_line.h"
-#include "platform/ui/program_version.h"
+#include "platform/program/command_line.h"
+#include "platform/program/program_version.h"
 
 namespace platform {
 

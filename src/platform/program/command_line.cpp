@@ -1,4 +1,4 @@
-#include "platform/ui/command_line.h"
+#include "platform/program/command_line.h"
 
 #include <algorithm>
 

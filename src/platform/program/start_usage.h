@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/program_usage.h"
+#include "platform/program/program_usage.h"
 
 namespace platform {
 

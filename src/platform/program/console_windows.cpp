@@ -1,4 +1,4 @@
-#include "platform/ui/console.h"
+#include "platform/program/console.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -1,4 +1,4 @@
-#include "platform/ui/program_arguments.h"
+#include "platform/program/program_arguments.h"
 
 namespace platform {
 
