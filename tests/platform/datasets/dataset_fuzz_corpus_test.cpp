@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "../../fuzz/dataset_fuzz_check.h"
+#include "../../../fuzz/dataset_fuzz_check.h"
 #include "platform/files/textfile.h"
 #include "support/run_program.h"
 

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <thread>
 
-#include "form_window_cases.h"
+#include "../forms/form_window_cases.h"
 #include "platform/errors.h"
 #include "platform/forms/form_layout.h"
 #include "platform/text/datetime.h"

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "form_window_cases.h"
+#include "../forms/form_window_cases.h"
 #include "platform/qt/form_window.h"
 #include "support/qt_app.h"
 #include "support/window_checks.h"

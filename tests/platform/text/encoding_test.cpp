@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/encoding.h"
+#include "platform/text/utf8.h"
 
 namespace platform {
 namespace {
