@@ -5,7 +5,7 @@
 
 #include "bankexport/usage.h"
 #include "miurexport/usage.h"
-#include "platform/ui/program_usage.h"
+#include "platform/program/program_usage.h"
 #include "sendflows/test_server/stub_usage.h"
 #include "sendflows/usage.h"
 #include "tools/cdstool_usage.h"

@@ -11,11 +11,17 @@ cd "$(dirname "$0")/../.."
 out=${1:-screenshots}
 build=${KV_WINDOWS_TEST_DIR:-build-windows-tests}
 # Every window test of Windows: tests/<folder>/<name>_windows_test.cpp whose
-# name speaks of windows (the target is <folder>_<name>_windows_test).
+# name speaks of windows (the target is <folder>_<name>_windows_test), and
+# those of the platform, a folder deeper, tests/platform/<concern>/ (their
+# targets keep the platform_ prefix).
 targets=()
-for source in tests/*/*window*_windows_test.cpp tests/*/win32_*_windows_test.cpp; do
+for source in tests/*/*window*_windows_test.cpp tests/*/win32_*_windows_test.cpp \
+              tests/platform/*/*window*_windows_test.cpp tests/platform/*/win32_*_windows_test.cpp; do
   [ -f "$source" ] || continue
-  folder=$(basename "$(dirname "$source")")
+  case "$source" in
+    tests/platform/*) folder=platform ;;
+    *) folder=$(basename "$(dirname "$source")") ;;
+  esac
   targets+=("${folder}_$(basename "$source" .cpp)")
 done
 

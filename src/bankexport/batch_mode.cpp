@@ -9,6 +9,7 @@
 #include "platform/text/encoding.h"
 #include "platform/errors.h"
 #include "platform/text/numtext.h"
+#include "platform/text/utf8.h"
 
 namespace bankexport {
 namespace {
@@ -18,15 +19,9 @@ namespace {
 std::vector<char32_t> Characters(std::string_view utf8) {
     std::vector<char32_t> characters;
     for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        char32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
-        size_t next = i + 1;
-        for (int k = 0; k < extra && next < utf8.size(); ++k, ++next) {
-            value = (value << 6) | (static_cast<unsigned char>(utf8[next]) & 0x3F);
-        }
-        characters.push_back(value);
-        i = next;
+        const platform::Utf8Char c = platform::DecodeUtf8Lenient(utf8, i, platform::StrayContinuation::OwnCharacter);
+        characters.push_back(c.value);
+        i += c.length;
     }
     return characters;
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bankexport/export_driver.h"
-#include "platform/ui/command_line.h"
+#include "platform/program/command_line.h"
 #include "platform/ui/ui.h"
 
 namespace bankexport {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cctype>
 
-#include "bankexport/layouts/record_text.h"
 #include "platform/text/encoding.h"
+#include "platform/text/utf8.h"
 
 namespace bankexport {
 namespace {
@@ -121,7 +121,7 @@ std::string TaxCodeProblem(std::string_view value) {
     const std::string code = Normalised(value);
     if (code.size() == 11 && AllDigits(code)) return VatNumberProblem(code);
     if (code.size() != 16) {
-        return "codice fiscale di " + std::to_string(CharCount(code)) +
+        return "codice fiscale di " + std::to_string(platform::CountUtf8Chars(code)) +
                " caratteri (ne servono 16, o 11 cifre per una partita IVA)";
     }
     return FiscalCodeProblem(code);

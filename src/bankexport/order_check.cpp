@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "bankexport/layouts/record_text.h"
 #include "bankexport/identity_codes.h"
 #include "platform/text/encoding.h"
 #include "platform/text/numtext.h"
+#include "platform/text/utf8.h"
 #include "platform/files/textfile.h"
 
 namespace bankexport {
@@ -71,7 +71,7 @@ void OrderCheck::Field(const WatchedField& field, std::string_view value, const 
             break;
     }
     // Trailing blanks are padding the host left, not text the bank loses.
-    const size_t characters = CharCount(platform::TrimRight(value));
+    const size_t characters = platform::CountUtf8Chars(platform::TrimRight(value));
     if (characters > static_cast<size_t>(field.length)) {
         const size_t lost = characters - static_cast<size_t>(field.length);
         Add(subject, name, platform::TrimRight(value),

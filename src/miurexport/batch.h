@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/command_line.h"
+#include "platform/program/command_line.h"
 #include "platform/ui/ui.h"
 
 namespace miurexport {

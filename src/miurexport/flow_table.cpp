@@ -4,19 +4,12 @@
 
 #include "platform/errors.h"
 #include "platform/text/numtext.h"
+#include "platform/text/utf8.h"
 
 namespace miurexport {
 
 std::string CutToCharacters(std::string_view text, int size) {
-    size_t characters = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        // A UTF-8 character starts at every byte that is not a continuation byte.
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (characters == static_cast<size_t>(size)) return std::string(text.substr(0, i));
-            ++characters;
-        }
-    }
-    return std::string(text);
+    return std::string(text.substr(0, platform::Utf8CharOffset(text, static_cast<size_t>(size))));
 }
 
 FlowTable::FlowTable(std::string name, std::vector<ColumnDef> columns)

@@ -8,11 +8,11 @@
 #include "miurexport/driver.h"
 #include "miurexport/usage.h"
 #include "miurexport/window_entry.h"
+#include "platform/program/command_line.h"
+#include "platform/program/console.h"
+#include "platform/program/program_arguments.h"
+#include "platform/program/start_usage.h"
 #include "platform/ui/batch_ui.h"
-#include "platform/ui/command_line.h"
-#include "platform/ui/console.h"
-#include "platform/ui/program_arguments.h"
-#include "platform/ui/start_usage.h"
 #include "shared/global_values.h"
 
 int main(int rawArgc, char** rawArgv) {

@@ -4,6 +4,7 @@
 
 #include "platform/text/encoding.h"
 #include "platform/errors.h"
+#include "platform/text/utf8.h"
 
 namespace miurexport {
 namespace {
@@ -12,10 +13,8 @@ namespace {
 std::string Echo(const std::string& value) {
     constexpr size_t kShown = 40;
     if (value.size() <= kShown) return value;
-    size_t cut = kShown;
     // Never split a UTF-8 character.
-    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-    return value.substr(0, cut) + "...";
+    return value.substr(0, platform::Utf8CharFloor(value, kShown)) + "...";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/text/encoding.h"
 #include "platform/errors.h"
 #include "platform/text/numtext.h"
+#include "platform/text/utf8.h"
 
 namespace miurexport {
 
@@ -24,9 +25,7 @@ std::string MeseRifTesto(int meseRif) {
 int64_t NumeroDaCodice(std::string_view codProg) {
     if (codProg.empty()) return 0;
     // The first character may take more than one byte of UTF-8.
-    size_t next = 1;
-    while (next < codProg.size() && (static_cast<unsigned char>(codProg[next]) & 0xC0) == 0x80) ++next;
-    return platform::StrToIntDef(codProg.substr(next), 0);
+    return platform::StrToIntDef(codProg.substr(platform::Utf8CharEnd(codProg, 0)), 0);
 }
 
 void NumeraProgetti(std::vector<TProg_Att>& projects) {

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "platform/text/utf8.h"
+
 namespace platform {
 
 std::string SystemErrorText(int error) {
@@ -32,18 +34,10 @@ std::string SystemErrorText(int error) {
 
 std::string EchoedValue(std::string_view value) {
     constexpr size_t kShownChars = 60;
-    size_t chars = 0;
-    for (size_t i = 0; i < value.size(); ++i) {
-        // Count lead bytes only, so that a character is never cut in two.
-        if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80) continue;
-        if (chars == kShownChars) {
-            size_t total = chars;
-            for (size_t j = i; j < value.size(); ++j) total += (static_cast<unsigned char>(value[j]) & 0xC0) != 0x80;
-            return std::string(value.substr(0, i)) + "... (" + std::to_string(total) + " caratteri)";
-        }
-        ++chars;
-    }
-    return std::string(value);
+    // Cut where a character starts, so that none is ever cut in two.
+    const size_t cut = Utf8CharOffset(value, kShownChars);
+    if (cut == value.size()) return std::string(value);
+    return std::string(value.substr(0, cut)) + "... (" + std::to_string(CountUtf8Chars(value)) + " caratteri)";
 }
 
 FileError FileErrorFor(const std::string& action, const std::string& path, int error) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/command_line.h"
+#include "platform/program/command_line.h"
 
 namespace sendflows {
 

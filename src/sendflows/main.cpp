@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "platform/ui/batch_ui.h"
-#include "platform/ui/command_line.h"
-#include "platform/ui/console.h"
+#include "platform/program/command_line.h"
+#include "platform/program/console.h"
 #include "platform/text/format_settings.h"
-#include "platform/ui/program_arguments.h"
-#include "platform/ui/start_usage.h"
+#include "platform/program/program_arguments.h"
+#include "platform/program/start_usage.h"
 #include "sendflows/batch_run.h"
 #include "sendflows/usage.h"
 #include "sendflows/window_entry.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ui/command_line.h"
+#include "platform/program/command_line.h"
 #include "sendflows/flow_form.h"
 
 namespace sendflows {

@@ -3,7 +3,7 @@
 // window, its event loop, through the toolkit's RunMainForm
 // (platform/forms/main_form_run.h). The host learns the outcome from the
 // files, never from the exit status: it returns 0.
-#include "platform/ui/command_line.h"
+#include "platform/program/command_line.h"
 
 namespace sendflows {
 

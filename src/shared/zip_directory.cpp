@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/text/encoding.h"
+#include "platform/text/utf8.h"
 #include "platform/errors.h"
 #include "platform/files/file_system.h"
 #include "shared/zip_messages.h"
@@ -47,22 +48,9 @@ constexpr std::array<char32_t, 128> kCp850High = {
     0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string OemToUtf8(std::string_view bytes) {
     std::string out;
-    for (unsigned char b : bytes) AppendUtf8(out, b < 0x80 ? char32_t{b} : kCp850High[b - 0x80]);
+    for (unsigned char b : bytes) platform::AppendUtf8(out, b < 0x80 ? char32_t{b} : kCp850High[b - 0x80]);
     return out;
 }
 

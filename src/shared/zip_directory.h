@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/zip.h"
+#include "shared/zip_records.h"
 
 namespace shared {
 

@@ -12,10 +12,10 @@
 #include "platform/datasets/dataset.h"
 #include "platform/datasets/dataset_table.h"
 #include "platform/errors.h"
+#include "platform/program/console.h"
+#include "platform/program/program_arguments.h"
+#include "platform/program/program_usage.h"
 #include "platform/text/numtext.h"
-#include "platform/ui/console.h"
-#include "platform/ui/program_arguments.h"
-#include "platform/ui/program_usage.h"
 #include "tools/cdstool_usage.h"
 
 namespace {

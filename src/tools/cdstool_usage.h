@@ -1,6 +1,6 @@
 #pragma once
 // What `cdstool --help` prints and its manual page says.
-#include "platform/ui/program_usage.h"
+#include "platform/program/program_usage.h"
 
 namespace cdstool {
 

@@ -4,8 +4,8 @@
 
 #include "bankexport/forms/order_check_behaviour.h"
 #include "bankexport/forms/order_check_form.h"
+#include "platform/program/program_version.h"
 #include "platform/text/datetime.h"
-#include "platform/ui/program_version.h"
 
 namespace bankexport {
 

@@ -14,6 +14,7 @@
 #include "platform/text/datetime.h"
 #include "platform/text/encoding.h"
 #include "platform/text/numtext.h"
+#include "platform/text/utf8.h"
 
 namespace bankexport {
 namespace {
@@ -34,19 +35,6 @@ std::string Upper(std::string_view utf8) {
         }
     }
     return platform::Cp1252ToUtf8(bytes);
-}
-
-// `count` characters of a UTF-8 text from the character at `from` (0-based).
-std::string CharSlice(std::string_view utf8, size_t from, size_t count) {
-    std::string slice;
-    size_t index = 0;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const bool starts = (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
-        if (starts && i > 0) ++index;
-        if (index >= from + count) break;
-        if (index >= from) slice += utf8[i];
-    }
-    return slice;
 }
 
 // The running values of the file: line numbers, counts and sums. Amounts are
@@ -130,7 +118,7 @@ const OrderLayout kBankBlock{"MPS, bank block B", 50, OrderFields{
     {28, 23, Pad::S, kBlank},
 }};
 const OrderLayout kPostalBlock{"MPS, bank block O/P", 50, OrderFields{
-    {1, 10, Pad::Z, [](const MpsOrder& o) { return CharSlice(Text(*o.f.numCcBen), 2, 10); }, "NUM_CC_BEN"},
+    {1, 10, Pad::Z, [](const MpsOrder& o) { return std::string(platform::SliceUtf8(Text(*o.f.numCcBen), 2, 10)); }, "NUM_CC_BEN"},
     {11, 40, Pad::S, kBlank},
 }};
 const OrderLayout kReversalBlock{"MPS, bank block R", 50, OrderFields{
@@ -168,7 +156,7 @@ const OrderLayout kBeneficiary{"MPS, record 03", 600, OrderFields{
          return Upper(BeneficiaryTaxCode(*o.f.idAnagrafica, *o.f.codFiscBen, *o.f.pivaBen));
      }, "COD_FISC_BEN / PIVA_BEN", FieldCheck::TaxCode},
     {235, 150, Pad::S, [](const MpsOrder& o) { return Upper(Text(*o.f.causale)); }, "CAUSALE"},
-    {385, 1, Pad::SL, [](const MpsOrder& o) { return CharSlice(o.paymentCode, 0, 1); }},
+    {385, 1, Pad::SL, [](const MpsOrder& o) { return std::string(platform::SliceUtf8(o.paymentCode, 0, 1)); }},
     {386, 50, Pad::SL, BankBlock},
     {436, 7, Pad::S, kBlank},
     {443, 7, Pad::None, "0000000"},

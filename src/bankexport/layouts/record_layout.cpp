@@ -5,6 +5,7 @@
 
 #include "bankexport/layouts/record_text.h"
 #include "platform/errors.h"
+#include "platform/text/utf8.h"
 
 namespace bankexport {
 namespace {
@@ -27,7 +28,7 @@ std::string LayoutFaults(const LayoutShape& shape) {
             fault(at + " should start at " + std::to_string(expected));
         }
         if (field.pad == Pad::None && field.literal &&
-            CharCount(field.literalText) != static_cast<size_t>(field.length)) {
+            platform::CountUtf8Chars(field.literalText) != static_cast<size_t>(field.length)) {
             fault(at + " holds \"" + field.literalText + "\", not " + std::to_string(field.length) +
                   " characters");
         }
@@ -93,7 +94,7 @@ void AppendField(std::string& record, std::string_view value, int length, Pad pa
                  const std::string& layoutName, int position) {
     switch (pad) {
         case Pad::None:
-            if ((IsAscii(value) ? value.size() : CharCount(value)) != static_cast<size_t>(length)) {
+            if ((IsAscii(value) ? value.size() : platform::CountUtf8Chars(value)) != static_cast<size_t>(length)) {
                 throw std::logic_error(layoutName + ": field at " + std::to_string(position) + " got \"" +
                                        std::string(value) + "\" for " + std::to_string(length) +
                                        " characters");

@@ -2,30 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/text/utf8.h"
+
 namespace bankexport {
-namespace {
-
-bool IsCharStart(unsigned char byte) { return (byte & 0xC0) != 0x80; }
-
-// Byte offset just past the first `count` characters of a UTF-8 text.
-size_t ByteOffsetOfChar(std::string_view utf8, size_t count) {
-    size_t seen = 0;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        if (IsCharStart(static_cast<unsigned char>(utf8[i]))) {
-            if (seen == count) return i;
-            ++seen;
-        }
-    }
-    return utf8.size();
-}
-
-}  // namespace
-
-size_t CharCount(std::string_view utf8) {
-    size_t count = 0;
-    for (char c : utf8) count += IsCharStart(static_cast<unsigned char>(c)) ? 1 : 0;
-    return count;
-}
 
 bool IsAscii(std::string_view text) {
     unsigned char any = 0;
@@ -38,8 +17,8 @@ void AppendPadded(std::string& out, std::string_view text, int width, char padCh
     size_t length = text.size();
     size_t keptBytes = std::min(target, text.size());
     if (!IsAscii(text)) {
-        length = CharCount(text);
-        keptBytes = length > target ? ByteOffsetOfChar(text, target) : text.size();
+        length = platform::CountUtf8Chars(text);
+        keptBytes = length > target ? platform::Utf8CharOffset(text, target) : text.size();
     }
     const size_t padding = length < target ? target - length : 0;
     if (side == PadSide::Left) out.append(padding, padChar);

@@ -21,7 +21,4 @@ void AppendPadded(std::string& out, std::string_view text, int width, char padCh
 // True when every byte is below 128 (one byte per character).
 bool IsAscii(std::string_view text);
 
-// Number of characters of a UTF-8 text.
-size_t CharCount(std::string_view utf8);
-
 }  // namespace bankexport

@@ -3,7 +3,7 @@
 #include <array>
 #include <exception>
 
-#include "platform/ui/program_version.h"
+#include "platform/program/program_version.h"
 
 namespace miurexport {
 namespace {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/text/encoding.h"
+#include "platform/text/utf8.h"
 #include "platform/errors.h"
 
 namespace platform {
@@ -314,16 +315,7 @@ double JoinDateTime(int64_t day, int64_t ms) {
 
 std::string_view CutToChars(std::string_view text, int maxChars) {
     if (maxChars <= 0 || text.size() <= static_cast<size_t>(maxChars)) return text;
-    int chars = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        // Count lead bytes only: continuation bytes (10xxxxxx) belong to the
-        // character before them.
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (chars == maxChars) return text.substr(0, i);
-            ++chars;
-        }
-    }
-    return text;
+    return text.substr(0, Utf8CharOffset(text, static_cast<size_t>(maxChars)));
 }
 
 }  // namespace platform
@@ -335,7 +327,7 @@ std::string_view CutToUtf16Units(std::string_view text, int maxUnits) {
     int units = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if ((c & 0xC0) == 0x80) continue;
+        if (IsUtf8Continuation(c)) continue;
         const int needed = c >= 0xF0 ? 2 : 1;  // four-byte characters take a surrogate pair
         if (units + needed > maxUnits) return text.substr(0, i);
         units += needed;

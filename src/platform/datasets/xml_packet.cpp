@@ -13,6 +13,7 @@
 #include "platform/text/base64.h"
 #include "platform/text/datetime.h"
 #include "platform/text/encoding.h"
+#include "platform/text/utf8.h"
 #include "platform/errors.h"
 
 namespace platform {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/program_usage.h"
-#include "platform/ui/start_usage.h"
+#include "platform/program/program_usage.h"
+#include "platform/program/start_usage.h"
 
 namespace platform {
 

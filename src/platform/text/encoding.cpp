@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/text/utf16.h"
+#include "platform/text/utf8.h"
+
 namespace platform {
 namespace {
 
@@ -31,45 +34,6 @@ int CodePointToCp1252(char32_t cp) {
     return -1;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Decodes one UTF-8 sequence at `pos`; returns its length, 0 when invalid
-// (overlong forms, surrogates and values above U+10FFFF are invalid).
-size_t DecodeUtf8At(std::string_view s, size_t pos, char32_t& cp) {
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    if (b0 < 0x80) { cp = b0; return 1; }
-    size_t len;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; min = 0x80; }
-    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; min = 0x800; }
-    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; min = 0x10000; }
-    else return 0;
-    if (pos + len > s.size()) return 0;
-    for (size_t i = 1; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
-
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 // The line where `text` ends, counted as SplitLines counts them (CR LF, LF or CR).
@@ -84,35 +48,24 @@ DecodedText Refused(const std::string& what, std::string_view readSoFar) {
     return {"", what + " alla riga " + std::to_string(LineOfEnd(readSoFar))};
 }
 
-DecodedText DecodeUtf16(std::string_view bytes, bool bigEndian) {
-    if (bytes.size() % 2 != 0) return {"", "testo UTF-16 con un numero dispari di byte"};
-    auto unit = [&](size_t i) -> char32_t {
-        const auto first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
-        return bigEndian ? (first << 8 | second) : (second << 8 | first);
-    };
-    std::string out;
-    out.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); i += 2) {
-        char32_t cp = unit(i);
-        if (cp >= 0xD800 && cp <= 0xDFFF) {
-            const char32_t low = cp <= 0xDBFF && i + 2 < bytes.size() ? unit(i + 2) : 0;
-            if (low < 0xDC00 || low > 0xDFFF) return Refused("testo UTF-16 non valido (surrogato senza la sua coppia)", out);
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            i += 2;
-        }
-        if (cp == 0) return Refused("carattere NUL", out);
-        AppendUtf8(out, cp);
+DecodedText DecodeUtf16(std::string_view bytes, ByteOrder order) {
+    Utf16Text decoded = DecodeUtf16Strict(bytes, order);
+    switch (decoded.fault) {
+        case Utf16Fault::None: return {std::move(decoded.text), ""};
+        case Utf16Fault::OddLength: return {"", "testo UTF-16 con un numero dispari di byte"};
+        case Utf16Fault::LoneSurrogate:
+            return Refused("testo UTF-16 non valido (surrogato senza la sua coppia)", decoded.text);
+        case Utf16Fault::Nul: return Refused("carattere NUL", decoded.text);
     }
-    return {out, ""};
+    return {};
 }
 
 DecodedText DecodeUtf8(std::string_view bytes) {
     for (size_t pos = 0; pos < bytes.size();) {
-        char32_t cp = 0;
-        const size_t len = DecodeUtf8At(bytes, pos, cp);
-        if (len == 0) return Refused("testo UTF-8 non valido", bytes.substr(0, pos));
-        if (cp == 0) return Refused("carattere NUL", bytes.substr(0, pos));
-        pos += len;
+        const Utf8Char c = DecodeUtf8At(bytes, pos);
+        if (c.length == 0) return Refused("testo UTF-8 non valido", bytes.substr(0, pos));
+        if (c.value == 0) return Refused("carattere NUL", bytes.substr(0, pos));
+        pos += c.length;
     }
     return {std::string(bytes), ""};
 }
@@ -129,16 +82,15 @@ std::string Utf8ToCp1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t pos = 0; pos < utf8.size();) {
-        char32_t cp = 0;
-        const size_t len = DecodeUtf8At(utf8, pos, cp);
-        if (len == 0) {  // a stray byte: not text we can name, so it is unrepresentable
+        const Utf8Char c = DecodeUtf8At(utf8, pos);
+        if (c.length == 0) {  // a stray byte: not text we can name, so it is unrepresentable
             out += '?';
             ++pos;
             continue;
         }
-        const int byte = CodePointToCp1252(cp);
+        const int byte = CodePointToCp1252(c.value);
         out += byte < 0 ? '?' : static_cast<char>(byte);
-        pos += len;
+        pos += c.length;
     }
     return out;
 }
@@ -150,22 +102,11 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
-bool IsValidUtf8(std::string_view bytes) {
-    for (size_t pos = 0; pos < bytes.size();) {
-        char32_t cp = 0;
-        const size_t len = DecodeUtf8At(bytes, pos, cp);
-        if (len == 0) return false;
-        pos += len;
-    }
-    return true;
-}
-
 bool FitsCp1252(std::string_view utf8) {
     for (size_t pos = 0; pos < utf8.size();) {
-        char32_t cp = 0;
-        const size_t len = DecodeUtf8At(utf8, pos, cp);
-        if (len == 0 || CodePointToCp1252(cp) < 0) return false;
-        pos += len;
+        const Utf8Char c = DecodeUtf8At(utf8, pos);
+        if (c.length == 0 || CodePointToCp1252(c.value) < 0) return false;
+        pos += c.length;
     }
     return true;
 }
@@ -177,8 +118,8 @@ DecodedText DecodeTextFile(std::string_view bytes, TextEncoding plain) {
         return true;
     };
     if (marked("\xEF\xBB\xBF")) return DecodeUtf8(bytes);
-    if (marked("\xFF\xFE")) return DecodeUtf16(bytes, false);
-    if (marked("\xFE\xFF")) return DecodeUtf16(bytes, true);
+    if (marked("\xFF\xFE")) return DecodeUtf16(bytes, ByteOrder::LittleEndian);
+    if (marked("\xFE\xFF")) return DecodeUtf16(bytes, ByteOrder::BigEndian);
     return plain == TextEncoding::Utf8 ? DecodeUtf8(bytes) : DecodeCp1252(bytes);
 }
 

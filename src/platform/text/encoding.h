@@ -10,7 +10,6 @@ std::string Utf8ToCp1252(std::string_view utf8);
 std::string Cp1252ToUtf8(std::string_view bytes);
 // Bytes that are valid UTF-8 are kept; otherwise the whole text is read as Windows-1252.
 std::string DecodeUtf8OrCp1252(std::string_view bytes);
-bool IsValidUtf8(std::string_view bytes);
 // True when every character of the (UTF-8) text has a Windows-1252 byte, so
 // that Utf8ToCp1252 replaces none with "?".
 bool FitsCp1252(std::string_view utf8);

@@ -8,6 +8,7 @@
 
 #include "platform/text/encoding.h"
 #include "platform/text/locale_forms.h"
+#include "platform/text/utf8.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/ui/command_line.h"
+#include "platform/program/command_line.h"
 #include "platform/ui/ui.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "platform/ui/start_usage.h"
+#include "platform/program/start_usage.h"
 #include "platform/win32/message_box.h"
 
 namespace platform {

@@ -18,9 +18,9 @@
 #include <thread>
 
 #include "platform/files/file_system.h"
-#include "platform/ui/program_arguments.h"
-#include "platform/ui/program_usage.h"
-#include "platform/ui/console.h"
+#include "platform/program/program_arguments.h"
+#include "platform/program/program_usage.h"
+#include "platform/program/console.h"
 #include "sendflows/test_server/flow_service_stub.h"
 #include "sendflows/test_server/stub_usage.h"
 

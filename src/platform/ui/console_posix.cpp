@@ -1,8 +1,0 @@
-#include "platform/ui/console.h"
-
-namespace platform {
-
-// A Linux program keeps the terminal it was started from.
-void AttachParentConsole() {}
-
-}  // namespace platform
