@@ -341,7 +341,8 @@ build libxml2 "$tree" \
 
 # xmlsec over that libxml2 and the OpenSSL above (its default back end), with
 # the CNG one beside it for keys of the Windows certificate store; linked
-# statically, so no back end is loaded at run time.
+# statically, so no back end is loaded at run time. XMLSEC_STATIC for its own
+# sources too: without it each back end calls the core through dllimport.
 fetch xmlsec1
 current_log=$work/xmlsec1-build.log
 t0=$SECONDS
@@ -349,9 +350,9 @@ say "building xmlsec1"
 (
   cd "$tree"
   PKG_CONFIG_LIBDIR=$partial/lib/pkgconfig PKG_CONFIG_PATH= ./configure \
-    --host=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix \
+    --host=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix CFLAGS="-O2 -DXMLSEC_STATIC" \
     --prefix="$partial" --libdir="$partial/lib" \
-    --enable-static --disable-shared --enable-static-linking --disable-crypto-dl --disable-apps-crypto-dl \
+    --enable-static --disable-shared --disable-crypto-dl --disable-apps-crypto-dl \
     --disable-apps --disable-docs --disable-mans --without-libxslt \
     --with-openssl="$partial" --enable-mscng --disable-mscrypto \
     --without-nss --without-gnutls --without-gcrypt --with-default-crypto=openssl
