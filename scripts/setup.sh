@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-translations-l10n fonts-wine libgl-dev libcurl4-openssl-dev libssl-dev openssl libpugixml-dev libzip-dev rapidjson-dev
+  libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip xdg-utils time python3
   dpkg-dev file pandoc

@@ -29,7 +29,7 @@ fi
 # (*_posix_test.cpp, *_qt_test.cpp) or skips with its reason.
 # KV_WINDOWS_TEST_REGEX runs only the tests whose names match, e.g. the
 # window tests: KV_WINDOWS_TEST_FOLDERS="bankexport miurexport sendflows" KV_WINDOWS_TEST_REGEX=Win32
-folders=(${KV_WINDOWS_TEST_FOLDERS:-platform shared tools forms bankexport miurexport campaign sendflows docs})
+folders=(${KV_WINDOWS_TEST_FOLDERS:-platform shared opi tools forms bankexport miurexport campaign sendflows docs})
 scripts/windows/configure.sh "$build" ON
 # Only what the folders run need (Ninja's per-folder "all" targets); the
 # machine is shared with other builds.

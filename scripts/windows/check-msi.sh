@@ -47,7 +47,7 @@ PY
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 scripts/windows/msi.sh "$build" --version "$older" --output "$tmp/older.msi" >/dev/null
-# The staged files are this MSI's: windows-msi.sh stages the same ones for both.
+# The staged files are this MSI's: windows/msi.sh stages the same ones for both.
 stage=$build/msi-stage
 
 folder=$(winepath -u 'C:\Program Files\KormaVale')

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the third-party libraries of the Windows build (libcurl with Schannel,
-# libzip, pugixml, GoogleTest, and OpenSSL for the stand-in service) as static
+# libzip, pugixml, GoogleTest, OpenSSL, and libxml2 with xmlsec for the signed
+# XML flows) as static
 # x86_64 MinGW-w64 libraries from Debian's own source packages, into a cache
 # outside the work tree, and prints the prefix as the last line of stdout (pass
 # it as -DKV_WINDOWS_DEPS=...).
@@ -15,12 +16,12 @@ set -euo pipefail
 
 # Bumped whenever the way the libraries are configured changes, so that an old
 # cache with the same source versions is not taken for the new one.
-recipe=2
+recipe=3
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
 cache_root=${KV_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kormavale/windows-deps}
-sources=(curl libzip pugixml googletest openssl)
+sources=(curl libzip pugixml googletest openssl libxml2 xmlsec1)
 # The machine is shared with other builds.
 jobs=2
 
@@ -310,8 +311,8 @@ fetch googletest
 build googletest "$tree" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON \
   -Dgtest_build_tests=OFF -Dgmock_build_tests=OFF -Dgtest_build_samples=OFF
 
-# Only the stand-in service links OpenSSL (the programs speak TLS through
-# Schannel): its libraries without the command-line tool, the tests, engines
+# The programs speak TLS through Schannel; OpenSSL serves the stand-in service
+# and xmlsec's signatures from PKCS#12 files: its libraries without the command-line tool, the tests, engines
 # or loadable modules. Its configuration folder is the usual one of MinGW
 # builds, which only an administrator may create; the stand-in does not read
 # a configuration anyway.
@@ -328,6 +329,37 @@ say "building openssl"
   make install_dev
 ) >"$current_log" 2>&1
 say "built openssl in $((SECONDS - t0)) s"
+
+# libxml2 for schema validation and xmlsec's trees: no iconv (Windows has none;
+# UTF-8, UTF-16 and the ISO-8859 families are built in), no network, no
+# compressed input, no catalogs or loadable modules, no Python.
+fetch libxml2
+build libxml2 "$tree" \
+  -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF \
+  -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF \
+  -DLIBXML2_WITH_CATALOG=OFF -DLIBXML2_WITH_MODULES=OFF -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF
+
+# xmlsec over that libxml2 and the OpenSSL above (its default back end), with
+# the CNG one beside it for keys of the Windows certificate store; linked
+# statically, so no back end is loaded at run time. XMLSEC_STATIC for its own
+# sources too: without it each back end calls the core through dllimport.
+fetch xmlsec1
+current_log=$work/xmlsec1-build.log
+t0=$SECONDS
+say "building xmlsec1"
+(
+  cd "$tree"
+  PKG_CONFIG_LIBDIR=$partial/lib/pkgconfig PKG_CONFIG_PATH= ./configure \
+    --host=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix CFLAGS="-O2 -DXMLSEC_STATIC" \
+    --prefix="$partial" --libdir="$partial/lib" \
+    --enable-static --disable-shared --disable-crypto-dl --disable-apps-crypto-dl \
+    --disable-apps --disable-docs --disable-mans --without-libxslt \
+    --with-openssl="$partial" --enable-mscng --disable-mscrypto \
+    --without-nss --without-gnutls --without-gcrypt --with-default-crypto=openssl
+  make -j "$jobs"
+  make install
+) >"$current_log" 2>&1
+say "built xmlsec1 in $((SECONDS - t0)) s"
 
 # --- Fix-ups of the installed files ------------------------------------------
 current_log=""
@@ -348,6 +380,15 @@ sed -i -e 's|^Libs:.*|Libs: -L${libdir} -lcurl|' \
        -e "s|^Libs.private:.*|Libs.private: ${curl_private% }|" \
        -e 's|^Cflags:.*|Cflags: -I${includedir} -DCURL_STATICLIB|' "$curl_pc"
 [ -z "$curl_requires" ] || echo "Requires.private: $curl_requires" >>"$curl_pc"
+
+# xmlsec's package config keeps XMLSEC_STATIC (without it its headers declare
+# every function dllimport) among the private flags, which CMake never asks
+# for, and names libcrypto by path without its Windows libraries.
+for pc in "$partial"/lib/pkgconfig/xmlsec1*.pc; do
+  sed -i -e '/^Cflags.private:/d' -e 's|^Cflags:\(.*\)|Cflags:\1 -DXMLSEC_STATIC|' \
+         -e 's|^Libs:.*|Libs: -L${libdir} -lxmlsec1-openssl -lxmlsec1|' \
+         -e 's|^Requires:.*|& libcrypto|' "$pc"
+done
 
 # pkg-config files found from wherever the prefix lies, and no file may keep
 # the path of the .partial folder.

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "platform/ui/batch_ui.h"
+#include "platform/program/password_line.h"
 #include "sendflows/flow_form.h"
 #include "sendflows/start_arguments.h"
 
@@ -19,19 +20,12 @@ int ExitStatus(RunResult result) {
     return platform::kExitError;
 }
 
-std::string ReadPasswordLine(std::istream& input) {
-    std::string password;
-    std::getline(input, password);
-    if (!password.empty() && password.back() == '\r') password.pop_back();
-    return password;
-}
-
 // The typed credentials of the login panel: --user and the password line.
 bool TypeCredentials(const platform::CommandLine& commandLine, std::istream& input, FormState& state) {
     auto user = commandLine.Option("user");
     if (!user) return false;
     state.userName = *user;
-    state.password = ReadPasswordLine(input);
+    state.password = platform::ReadPasswordLine(input);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/program/program_arguments.h"
 #include "platform/program/program_usage.h"
 #include "platform/text/numtext.h"
+#include "platform/program/tool_main.h"
 #include "tools/cdstool_usage.h"
 
 namespace {
@@ -23,8 +24,6 @@ namespace {
 using platform::Dataset;
 using platform::FieldDef;
 using platform::FieldType;
-
-constexpr int kExitError = 2;
 
 // One record per line: line breaks and other control characters inside a
 // value are shown as escapes.
@@ -177,27 +176,13 @@ int Usage() { return platform::RejectCommandLine("Argomenti non validi", cdstool
 
 }  // namespace
 
-int main(int rawArgc, char** rawArgv) {
-    platform::ProgramArguments arguments(rawArgc, rawArgv);
-    int& argc = arguments.Count();
-    char** argv = arguments.Values();
-    platform::AttachParentConsole();
-    if (const auto status = platform::AnswerInfoOption(argc, argv, cdstool::ProgramUsage(), std::cout)) return *status;
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    try {
+int main(int argc, char** argv) {
+    return platform::RunTool(argc, argv, cdstool::ProgramUsage(), [](const std::vector<std::string>& args) {
         if (args.size() == 2 && args[0] == "dump") return Dump(args[1]);
         if (args.size() == 5 && args[0] == "convert" && args[3] == "--to") {
             if (args[4] == "xml") return Convert(args[1], args[2], platform::PacketFormat::Xml);
             if (args[4] == "binary") return Convert(args[1], args[2], platform::PacketFormat::Binary);
         }
         return Usage();
-    } catch (const platform::AppError& e) {
-        std::cout.flush();
-        std::cerr << "Errore: " << e.what() << "\n";
-        return kExitError;
-    } catch (const std::exception& e) {
-        std::cout.flush();
-        std::cerr << "Errore: " << e.what() << "\n";
-        return kExitError;
-    }
+    });
 }

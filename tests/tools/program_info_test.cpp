@@ -23,6 +23,7 @@ const std::vector<Program>& Programs() {
         {"bankexport", "src/bankexport/bankexport", {"2", "--batch", "--nonesiste", "1"},
          "Opzione sconosciuta: --nonesiste"},
         {"cdstool", "src/tools/cdstool", {"dump"}, "Argomenti non validi"},
+        {"opitool", "src/tools/opitool", {"sign", "flusso.xml"}, "Argomenti non validi"},
         {"flowservice-stub", "src/sendflows/flowservice-stub", {"--cert"}, "Argomenti non validi"},
     };
     return programs;

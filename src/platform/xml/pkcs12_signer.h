@@ -1,0 +1,31 @@
+#pragma once
+// A signer whose key and certificate come from a PKCS#12 file (.p12, .pfx).
+#include <string>
+#include <string_view>
+
+#include "platform/xml/signer.h"
+
+namespace platform {
+
+class Pkcs12Signer : public Signer {
+public:
+    // The file's bytes and its password, used here and not kept. Throws
+    // AppError with an Italian message: a wrong password, a file that is not
+    // PKCS#12, one without a key or certificate. `name` names it in messages.
+    Pkcs12Signer(std::string_view pkcs12, const std::string& password, const std::string& name);
+    ~Pkcs12Signer() override;
+    Pkcs12Signer(const Pkcs12Signer&) = delete;
+    Pkcs12Signer& operator=(const Pkcs12Signer&) = delete;
+
+    const std::string& CertificateDer() const override { return certificate_; }
+    _xmlSecKey* NewKey() const override;
+
+private:
+    _xmlSecKey* key_ = nullptr;
+    std::string certificate_;
+};
+
+// Overwrites a secret (a password) before its memory is given back.
+void WipeSecret(std::string& secret);
+
+}  // namespace platform
