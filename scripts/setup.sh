@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-translations-l10n fonts-wine libgl-dev libcurl4-openssl-dev libssl-dev openssl libpugixml-dev libzip-dev rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  zip unzip xdg-utils time python3
+  zip unzip xdg-utils time python3 libxml2-utils
   dpkg-dev file
 )
 
