@@ -72,7 +72,7 @@ const std::vector<BankMode> kModes = {
      .identifiersTakeAnyCharacter = true,
      .loadsSettlements = true, .readsSchoolTaxCode = true,
      .settings = OpiSettings(), .checkSettings = CheckOpiSettings,
-     .write = WriteOpi},
+     .write = WriteOpi, .layoutShapes = OpiLayoutShapes},
 };
 
 }  // namespace

@@ -59,6 +59,7 @@ std::vector<LayoutShape> SanPaoloLayoutShapes();
 // OPI flows for SIOPE+, XML (opi.cpp, the flow in opi_flow.cpp, its rules in
 // opi_rules.cpp, the settings in opi_settings.cpp).
 WriteOutcome WriteOpi(ListContext& context);          // mode "15"
+std::vector<LayoutShape> OpiLayoutShapes();           // none: XML, no fixed-width records
 std::span<const ModeSetting> OpiSettings();
 std::string CheckOpiSettings(const RunValues& run);
 

@@ -480,4 +480,6 @@ private:
 
 WriteOutcome WriteOpi(ListContext& context) { return OpiWriter(context).Write(); }
 
+std::vector<LayoutShape> OpiLayoutShapes() { return {}; }
+
 }  // namespace bankexport
