@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the sample jobs (miurexport 1, 2 then 4 on what 2 made, bankexport 2
-# and 8) with the Linux programs and with the Windows programs
+# Runs the sample jobs (miurexport 1, 2 then 4 on what 2 made, bankexport 2, 8
+# and 15) with the Linux programs and with the Windows programs
 # (under Wine) on the same inputs, and checks that they deliver the same files,
 # byte for byte (archives compared member by member: their own time stamps
 # are the files' times on disk). Both runs see the same frozen clock
@@ -96,6 +96,8 @@ job miurexport-2 miurexport-consuntivo src/miurexport/miurexport 2 --dest @DEST@
 again miurexport-2 src/miurexport/miurexport 4 --archive @DEST@@SEP@vidcons2011.zip
 job bankexport-2 bankexport src/bankexport/bankexport 2 --lists all --id 12345 --id2 7654321 --dest @DEST@
 job bankexport-8 bankexport src/bankexport/bankexport 8 --lists all --id 12345 --dest @DEST@
+job bankexport-15 bankexport src/bankexport/bankexport 15 --lists all --id 1234567 --id2 UFZZ01 \
+    --codice-siope 000712345 --tramite-ente A2A-12345678 --tramite-banca A2A-87654321 --dest @DEST@
 
 echo
 if [ "$failures" -ne 0 ]; then echo "$failures difference(s) between the Linux and the Windows programs"; exit 1; fi

@@ -64,6 +64,15 @@ const std::vector<BankMode> kModes = {
      .prepare = PrepareCarica, .write = WriteCarica, .layoutShapes = CaricaLayoutShapes},
     {.argument = "14", .bankName = "Tracciato MIUR con IBAN e tracciabilita'", .delivery = Delivery::CopyToFolder,
      .prepare = PrepareMiurIbanTracc, .write = WriteMiurIbanTracc, .layoutShapes = MiurLayoutShapes},
+    // The first edit is the school's code at the bank (codice_ente_BT), the
+    // second its IPA code (codice_ente); both may hold letters.
+    {.argument = "15", .bankName = "OPI SIOPE+", .naming = FileNaming::ByWriter, .delivery = Delivery::CopyToFolder,
+     .identifiers = IdentifierKind::InstituteAndBody,
+     .identifierShape = {{"Codice ente BT", 20}, {"Codice IPA", 6}},
+     .identifiersTakeAnyCharacter = true,
+     .loadsSettlements = true, .readsSchoolTaxCode = true,
+     .settings = OpiSettings(), .checkSettings = CheckOpiSettings,
+     .write = WriteOpi, .layoutShapes = OpiLayoutShapes},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // writer, the file naming, the delivery, the identifiers asked for and the
 // tables loaded. Any other argument (or none) is the default mode, which shows
 // the window but exports nothing.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ enum class FileNaming {
     Single,             // "ReMa" + list number + ".txt"
     ManRev,             // "Rev" + n + ".txt" and "Man" + n + ".txt"
     ManRevWhenPresent,  // the same, each only when the list holds orders of that kind
+    ByWriter,           // the writer names, writes and lists its own files (mode "15")
 };
 
 enum class Delivery { Zip, CopyToFolder };
@@ -45,7 +47,7 @@ inline const IdentifierShape kSchoolIdentifierShape{{"Identificativo Scuola", 8}
                                                     {"Identificativo Ente", 8, false}};
 
 struct BankMode {
-    std::string_view argument;          // "1" .. "14"
+    std::string_view argument;          // "1" .. "15"
     std::string_view bankName;          // as the packaging status names it
     std::string_view archiveName = {};  // zip modes: the archive in the destination folder
     FileNaming naming = FileNaming::Single;
@@ -67,12 +69,15 @@ struct BankMode {
     // Orders with a negative competence or residue amount are left out of the lists.
     bool onlyNonNegativeOrders = false;
 
+    std::span<const ModeSetting> settings = {};
+    SettingsCheckFn checkSettings = nullptr;
+
     PrepareFn prepare = nullptr;  // null when the mode has no preparation step
     WriteFn write = nullptr;
     LayoutShapesFn layoutShapes = nullptr;
 };
 
-// Every bank mode, "1" to "14".
+// Every bank mode, "1" to "15".
 const std::vector<BankMode>& BankModes();
 // The mode of an argument (exact comparison); null for the default mode.
 const BankMode* FindBankMode(std::string_view argument);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <map>
 #include <optional>
 
 #include "platform/ui/batch_ui.h"
@@ -28,7 +29,15 @@ std::vector<char32_t> Characters(std::string_view utf8) {
 
 }  // namespace
 
-std::vector<std::string> BatchOptionNames() { return {"lists", "id", "id2"}; }
+std::vector<std::string> BatchOptionNames() {
+    std::vector<std::string> names{"lists", "id", "id2"};
+    for (const BankMode& mode : BankModes()) {
+        for (const ModeSetting& setting : mode.settings) {
+            if (std::find(names.begin(), names.end(), setting.option) == names.end()) names.emplace_back(setting.option);
+        }
+    }
+    return names;
+}
 std::vector<std::string> BatchFlagNames() { return {"check"}; }
 
 std::vector<int> SelectLists(const std::string& listsOption, const std::vector<OfferedList>& offered) {
@@ -99,6 +108,13 @@ int RunBatch(const platform::CommandLine& commandLine, platform::Ui& ui, const s
         const bool characters = !IdentifiersMissing(exporter.Mode(), first, second);
         if (typedFirst) CheckTypedIdentifier("id", *typedFirst, shape.first, mode, characters);
         if (typedSecond) CheckTypedIdentifier("id2", *typedSecond, shape.second, mode, characters);
+        if (exporter.Mode() != nullptr) {
+            std::map<std::string, std::string> typed;
+            for (const ModeSetting& setting : exporter.Mode()->settings) {
+                if (const auto value = commandLine.Option(std::string(setting.option))) typed[std::string(setting.key)] = *value;
+            }
+            exporter.SetSettingValues(std::move(typed));
+        }
         std::vector<int> selection;
         if (const auto lists = commandLine.Option("lists")) selection = SelectLists(*lists, exporter.OfferedLists());
 

@@ -119,6 +119,14 @@ std::pair<std::string, std::string> BankExporter::SavedIdentifiers() const {
             settings_->ReadString(SettingsSection(), "IdentificativoEnte", "")};
 }
 
+std::map<std::string, std::string> BankExporter::SavedSettings() const {
+    std::map<std::string, std::string> values;
+    if (!settings_ || mode_ == nullptr) return values;
+    for (const ModeSetting& setting : mode_->settings)
+        values[std::string(setting.key)] = settings_->ReadString(SettingsSection(), setting.key, "");
+    return values;
+}
+
 ExportOutcome BankExporter::Export(const std::vector<int>& selection, const std::string& firstIdentifier,
                                    const std::string& secondIdentifier) {
     switch (LoadGeneralDataAndCheckIdentifiers(firstIdentifier, secondIdentifier)) {
@@ -155,6 +163,13 @@ platform::IniFile BankExporter::SettingsWithIdentifiers(const std::string& first
     platform::IniFile settings = *settings_;
     settings.SetString(SettingsSection(), "Identificativo", first);
     settings.SetString(SettingsSection(), "IdentificativoEnte", second);
+    if (mode_ != nullptr) {
+        for (const ModeSetting& setting : mode_->settings) {
+            const auto typed = typedSettings_.find(std::string(setting.key));
+            if (typed != typedSettings_.end()) settings.SetString(SettingsSection(), setting.key, typed->second);
+        }
+    }
+    for (const auto& [key, value] : run_.changedSettings) settings.SetString(SettingsSection(), key, value);
     static_cast<void>(settings.FileBytes());  // the check UpdateFile makes, done now
     return settings;
 }
@@ -175,6 +190,13 @@ BankExporter::Check BankExporter::LoadGeneralDataAndCheckIdentifiers(const std::
                                                                      const std::string& second) {
     ui_.SetStatus("Caricamento dati generali in corso...");
     run_.modeArgument = modeArgument_;
+    run_.changedSettings.clear();
+    run_.setting = [this](const std::string& key) {
+        if (const auto changed = run_.changedSettings.find(key); changed != run_.changedSettings.end())
+            return changed->second;
+        if (const auto typed = typedSettings_.find(key); typed != typedSettings_.end()) return typed->second;
+        return settings_ ? settings_->ReadString(SettingsSection(), key, "") : std::string();
+    };
     if (mode_ != nullptr) {
         if (mode_->loadsStampDuties) data_.bolli = LoadTable("BOLLI.xml");
         if (mode_->loadsPaymentMethods) data_.modPagam = LoadTable("MOD_PAGAM.xml");
@@ -223,6 +245,12 @@ BankExporter::Check BankExporter::LoadGeneralDataAndCheckIdentifiers(const std::
             run_.schoolIdentifier = first;
             run_.mediumName = second;
             break;
+    }
+    if (mode_->checkSettings != nullptr) {
+        if (const std::string stop = mode_->checkSettings(run_); !stop.empty()) {
+            ui_.Message(platform::MsgKind::Error, stop);
+            return Check::Stopped;
+        }
     }
     if (mode_->loadsSettlements) data_.liquidazioni = LoadTable("LIQUIDAZIONI.xml");
     return Check::Proceed;

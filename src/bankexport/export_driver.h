@@ -2,6 +2,7 @@
 // The exporter behind the window (and batch mode): the lists offered, the
 // identifiers of Banca.ini, and the export of the selected lists: general data
 // and identifier checks, the per-list loop, the packaging, the completion.
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,11 @@ public:
 
     // The identifiers saved by the last successful export in this mode ("" when none).
     std::pair<std::string, std::string> SavedIdentifiers() const;
+    // The mode's own settings (BankMode::settings) as Banca.ini holds them, by key.
+    std::map<std::string, std::string> SavedSettings() const;
+    // The values the user typed for them (the window's edits, the batch
+    // options), used by the next export or check and saved after a delivery.
+    void SetSettingValues(std::map<std::string, std::string> values) { typedSettings_ = std::move(values); }
     std::string SettingsPath() const;
 
     // "Confeziona Dati": `selection` holds indexes into OfferedLists(), in the
@@ -117,6 +123,7 @@ private:
     RunValues run_;
     std::vector<OfferedList> offered_;
     std::vector<std::string> logNamesUsed_;
+    std::map<std::string, std::string> typedSettings_;
 };
 
 }  // namespace bankexport

@@ -13,7 +13,9 @@ void PlanList(const BankMode& mode, const std::string& listNumberText, const Mov
 
     // "12345" gives "1234": two lists may share a name, the later file wins.
     const std::string listNumber = PadField(listNumberText, 4, '0', PadSide::Left);
-    if (mode.naming == FileNaming::Single) {
+    if (mode.naming == FileNaming::ByWriter) {
+        // The writer knows its files only once it has written them.
+    } else if (mode.naming == FileNaming::Single) {
         run.singleFileName = "ReMa" + listNumber + ".txt";
         run.outputFiles.push_back(run.singleFileName);
     } else {

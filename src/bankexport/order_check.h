@@ -30,6 +30,10 @@ public:
     void BeginList(std::string number) { list_ = std::move(number); }
 
     void Field(const WatchedField& field, std::string_view value, const RecordSubject& subject) override;
+    void Problem(const RecordSubject& subject, const std::string& field, const std::string& value,
+                 const std::string& problem) override {
+        Add(subject, field, value, problem);
+    }
 
     // In order of discovery; a fault met again (the same field in a second
     // record of the same order) is reported once.

@@ -51,5 +51,19 @@ enum class WriteOutcome { Success, Failure };
 
 using PrepareFn = void (*)(ListContext&);
 using WriteFn = WriteOutcome (*)(ListContext&);
+// A setting of a mode beyond the two identifiers: kept in Banca.ini (section
+// Dati<mode>), shown in the window in its own edit, given in batch mode by
+// its option; saved with the identifiers after an export was delivered.
+struct ModeSetting {
+    std::string_view key;     // Banca.ini
+    std::string_view label;   // the edit's caption
+    std::string_view edit;    // the window's edit
+    std::string_view option;  // the batch option, without "--"
+    int maxLength = 0;
+};
+
+// The mode's own settings checked before anything is read or written: the
+// message that stops the export, or "".
+using SettingsCheckFn = std::string (*)(const RunValues&);
 
 }  // namespace bankexport

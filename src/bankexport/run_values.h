@@ -2,6 +2,8 @@
 // The values of one export run that the driver sets and the writers read (and,
 // for the totals, set): destination, school, the identifiers typed by the
 // user, the per-list id lists and file names, the log file name.
+#include <functional>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -42,6 +44,13 @@ struct RunValues {
     std::string instituteIdentifier;  // first edit in modes "2" to "5", "12", "13"
     std::string bodyIdentifier;       // second edit in modes "2" to "5", "12", "13"
     std::string mediumName;           // second edit in mode "7"
+
+    // The mode's settings beyond the identifiers (mode "15": the flows'
+    // codes, the school's tables, the flow counter), by Banca.ini key: what a
+    // writer changed, else what the user typed, else what the file holds.
+    std::function<std::string(const std::string& key)> setting;
+    // What the writers changed (the flow counter), saved with the identifiers.
+    std::map<std::string, std::string> changedSettings;
 
     // Financial year (mode "3").
     platform::TDateTime yearStart = -1.0;

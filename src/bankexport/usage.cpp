@@ -26,8 +26,10 @@ const platform::ProgramUsage& ProgramUsage() {
             "      \"6\" SanPaolo, \"7\" flusso CBI (CBI.zip), \"8\" Popolare di Verona, \"9\" Popolare\n"
             "      della Marca, \"10\" BCC Euganea (BCCEuganea.zip), \"11\" BCC Terra d'Otranto\n"
             "      (BCCTerraOntrato.zip), \"12\" Veneto Banca, \"13\" CARICA, \"14\" tracciato\n"
-            "      ministeriale con IBAN e tracciabilità; le modalità senza archivio copiano i file\n"
-            "      nella cartella scelta. Ogni altro valore mostra la finestra senza esportare.\n"
+            "      ministeriale con IBAN e tracciabilità, \"15\" flussi OPI per SIOPE+ (file XML da\n"
+            "      firmare e consegnare al proprio intermediario, dopo il collaudo con la banca);\n"
+            "      le modalità senza archivio copiano i file nella cartella scelta. Ogni altro valore\n"
+            "      mostra la finestra senza esportare.\n"
             "\n"
             "Opzioni:\n") +
             platform::kBatchOptionsHelp +
@@ -37,6 +39,9 @@ const platform::ProgramUsage& ProgramUsage() {
             "  --id TESTO, --id2 TESTO\n"
             "      i due identificativi assegnati dalla banca alla scuola (predefiniti: quelli di\n"
             "      Banca.ini), controllati come nella finestra\n"
+            "  --codice-siope CODICE, --tramite-ente A2A-NNNNNNNN, --tramite-banca A2A-NNNNNNNN\n"
+            "      modalità \"15\": il codice SIOPE dell'ente e i codici A2A dei due tramiti (predefiniti:\n"
+            "      quelli di Banca.ini); --id è il codice dell'ente presso la banca, --id2 il codice IPA\n"
             "  --dest CARTELLA\n"
             "      la cartella di destinazione, al posto della scelta della cartella\n"
             "  --check\n"

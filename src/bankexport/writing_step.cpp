@@ -28,6 +28,7 @@ WriteOutcome WriteListFiles(ListContext& context, const BankMode& mode) {
     const RunValues& run = context.run;
     std::optional<RecordFile> single, reversali, mandati;
     context.files = {};
+    if (mode.naming == FileNaming::ByWriter) return WriteListRecords(context, mode);
     if (mode.naming == FileNaming::Single) {
         Open(single, context.files.single, run.singleFileName);
     } else {

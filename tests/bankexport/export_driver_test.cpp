@@ -63,7 +63,7 @@ TEST_F(ExportDriverTest, WithoutListsOfferedTheExportEndsWithItsMessage) {
 }
 
 TEST_F(ExportDriverTest, TheDefaultModeExportsNothing) {
-    for (const char* mode : {"", "15", "02"}) {
+    for (const char* mode : {"", "16", "02"}) {
         const auto run = folder.Run(mode, {"--lists", "12", "--id", "12345678"});
         EXPECT_EQ(run.exitCode, 1) << mode << "\n" << run.err;
         EXPECT_FALSE(Contains(run.err, "ERROR")) << mode << "\n" << run.err;

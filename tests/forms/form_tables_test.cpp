@@ -20,7 +20,9 @@ namespace {
 // and are shown by start-up).
 std::vector<Rect> DesignedLayout(const Form& form) {
     std::vector<Placement> placements = InitialPlacements(form);
-    for (Placement& placement : placements) placement.visible = true;
+    // A strip the table hides (one mode's own codes) takes no room in the window as described.
+    for (size_t i = 0; i < placements.size(); ++i)
+        placements[i].visible = form.controls[i].visible || form.controls[i].align == Align::None;
     return LayOut(form, placements, form.clientWidth, form.clientHeight);
 }
 

@@ -36,6 +36,19 @@ void MainBehaviour::ShapeIdentifierEdits(FormView& view) {
     if (shape.second.width > 0) view.SetWidth("edIdentificativoEnte", shape.second.width);
     view.SetVisible("laIdentificativoEnte", shape.second.visible);
     view.SetVisible("edIdentificativoEnte", shape.second.visible);
+    // The strip of the mode's own codes shows only where the mode has them.
+    const BankMode* mode = exporter_.Mode();
+    view.SetVisible("paPannelloCodici", mode != nullptr && !mode->settings.empty());
+    if (mode == nullptr) return;
+    for (const ModeSetting& setting : mode->settings) view.SetMaxLength(setting.edit, setting.maxLength);
+}
+
+std::map<std::string, std::string> MainBehaviour::TypedSettings(FormView& view) const {
+    std::map<std::string, std::string> values;
+    if (exporter_.Mode() == nullptr) return values;
+    for (const ModeSetting& setting : exporter_.Mode()->settings)
+        values[std::string(setting.key)] = view.Text(setting.edit);
+    return values;
 }
 
 void MainBehaviour::FillGrid(FormView& view) {
@@ -49,6 +62,9 @@ void MainBehaviour::Shown(FormView& view) {
     const auto [first, second] = exporter_.SavedIdentifiers();
     view.SetText("edIdentificativo", first);
     view.SetText("edIdentificativoEnte", second);
+    if (exporter_.Mode() == nullptr) return;
+    const std::map<std::string, std::string> saved = exporter_.SavedSettings();
+    for (const ModeSetting& setting : exporter_.Mode()->settings) view.SetText(setting.edit, saved.at(std::string(setting.key)));
 }
 
 bool MainBehaviour::AcceptsChar(std::string_view control, char32_t character) {
@@ -63,6 +79,7 @@ void MainBehaviour::Clicked(FormView& view, std::string_view control) {
 
 void MainBehaviour::Export(FormView& view) {
     ExportOutcome outcome = ExportOutcome::Stopped;
+    exporter_.SetSettingValues(TypedSettings(view));
     try {
         outcome = exporter_.Export(view.SelectedRows("grDistinte"), view.Text("edIdentificativo"),
                                    view.Text("edIdentificativoEnte"));
@@ -81,6 +98,7 @@ void MainBehaviour::Export(FormView& view) {
 
 void MainBehaviour::Check(FormView& view) {
     std::optional<std::vector<CheckFinding>> findings;
+    exporter_.SetSettingValues(TypedSettings(view));
     try {
         findings = exporter_.CheckOrders(view.SelectedRows("grDistinte"), view.Text("edIdentificativo"),
                                          view.Text("edIdentificativoEnte"));

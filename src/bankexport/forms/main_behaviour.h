@@ -4,6 +4,7 @@
 // before; once shown, the identifiers of the last export; the key filter of
 // the identifiers; "Confeziona Dati" (the export, then the window closes) and
 // "Controlla Dati" (the order check and its report).
+#include <map>
 #include <string>
 
 #include "bankexport/export_driver.h"
@@ -25,6 +26,8 @@ private:
     void FillGrid(platform::forms::FormView& view);
     void Export(platform::forms::FormView& view);
     void Check(platform::forms::FormView& view);
+    // The window's edits of the mode's own settings, by Banca.ini key.
+    std::map<std::string, std::string> TypedSettings(platform::forms::FormView& view) const;
 
     std::string modeArgument_;
     platform::Ui& ui_;

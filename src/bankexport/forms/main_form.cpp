@@ -49,6 +49,21 @@ constexpr std::array kControls{
     Control{.name = "laVersione", .kind = Kind::Label, .parent = "paPannelloPulsanti",
             .left = kWidth - 8 - 186, .top = 37, .width = 186, .height = 12, .textAlign = TextAlign::Right,
             .fontPixels = 9},
+    // The codes of a mode's own settings (mode "15": the flow's SIOPE and A2A
+    // codes), in a strip above the buttons shown only in that mode.
+    Control{.name = "paPannelloCodici", .kind = Kind::Panel, .align = Align::Bottom, .height = 48, .visible = false},
+    Control{.name = "laCodiceSiope", .kind = Kind::Label, .parent = "paPannelloCodici", .caption = "Codice SIOPE",
+            .left = 8, .top = 4, .width = 110, .height = 13},
+    Control{.name = "edCodiceSiope", .kind = Kind::Edit, .parent = "paPannelloCodici", .left = 8, .top = 20,
+            .width = 110, .height = 21, .maxLength = 15},
+    Control{.name = "laTramiteEnte", .kind = Kind::Label, .parent = "paPannelloCodici", .caption = "Tramite ente (A2A)",
+            .left = 124, .top = 4, .width = 110, .height = 13},
+    Control{.name = "edTramiteEnte", .kind = Kind::Edit, .parent = "paPannelloCodici", .left = 124, .top = 20,
+            .width = 110, .height = 21, .maxLength = 12},
+    Control{.name = "laTramiteBanca", .kind = Kind::Label, .parent = "paPannelloCodici",
+            .caption = "Tramite banca (A2A)", .left = 240, .top = 4, .width = 110, .height = 13},
+    Control{.name = "edTramiteBanca", .kind = Kind::Edit, .parent = "paPannelloCodici", .left = 240, .top = 20,
+            .width = 110, .height = 21, .maxLength = 12},
 };
 
 }  // namespace

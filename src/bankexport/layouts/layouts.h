@@ -2,6 +2,8 @@
 // The writers of every bank mode, one module per layout. Each module also
 // lists the shapes of its record tables so that one test checks them all
 // against their record lengths.
+#include <span>
+#include <string>
 #include <vector>
 
 #include "bankexport/order_writer.h"
@@ -53,6 +55,13 @@ std::vector<LayoutShape> BancaRomaLayoutShapes();
 // SanPaolo, 800/867-character records (sanpaolo.cpp).
 WriteOutcome WriteSanPaolo(ListContext& context);     // mode "6"
 std::vector<LayoutShape> SanPaoloLayoutShapes();
+
+// OPI flows for SIOPE+, XML (opi.cpp, the flow in opi_flow.cpp, its rules in
+// opi_rules.cpp, the settings in opi_settings.cpp).
+WriteOutcome WriteOpi(ListContext& context);          // mode "15"
+std::vector<LayoutShape> OpiLayoutShapes();           // none: XML, no fixed-width records
+std::span<const ModeSetting> OpiSettings();
+std::string CheckOpiSettings(const RunValues& run);
 
 // CBI credit-transfer flow, 120-character records, discard log (cbi.cpp).
 WriteOutcome WriteCbi(ListContext& context);          // mode "7"

@@ -106,6 +106,10 @@ class FieldWatch {
 public:
     virtual ~FieldWatch() = default;
     virtual void Field(const WatchedField& field, std::string_view value, const RecordSubject& subject) = 0;
+    // A problem a writer found itself (the rules of the OPI flows), not in a
+    // field of a record.
+    virtual void Problem(const RecordSubject& subject, const std::string& field, const std::string& value,
+                         const std::string& problem) = 0;
 };
 
 // The watch of this thread (null: records are only rendered).
