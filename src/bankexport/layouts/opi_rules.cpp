@@ -8,6 +8,7 @@
 #include "bankexport/identity_codes.h"
 #include "bankexport/layouts/record_text.h"
 #include "platform/text/encoding.h"
+#include "platform/text/utf8.h"
 
 namespace bankexport {
 namespace {
@@ -144,7 +145,7 @@ std::vector<OpiProblem> OrderProblems(const OpiOrder& order) {
         }
         const bool transfer = p.type == "SEPA CREDIT TRANSFER";
         if (transfer && p.iban.empty()) add("R11", "IBAN del " + who, "", "bonifico SEPA senza IBAN");
-        const size_t reasonLength = CharCount(p.reason);
+        const size_t reasonLength = platform::CountUtf8Chars(p.reason);
         if (platform::Trim(p.reason).empty()) {
             add("R12", "causale del " + who, p.reason, "causale mancante");
         } else if (transfer && reasonLength > 140) {
