@@ -78,12 +78,18 @@ again() {
     largs+=("${la//@SEP@//}"); wargs+=("${wa//@SEP@/\\}")
   done
   echo "== $name: $program ${largs[*]}"
+  # Both runs start from the same installation folder: what the Linux run
+  # saves there (Banca.ini, mode 15's flow counter) is put back as it was
+  # before the Windows run, and both folders are compared after.
+  rm -rf "$tmp/install.before"; cp -a "$tmp/install" "$tmp/install.before"
   (cd "$l/work" && KORMAVALE_REGISTRY="$tmp/registry.ini" "${clock[@]}" "$linux/$program" "${largs[@]}" --batch 2>"$l/stderr") ||
     { echo "FAILED on Linux:"; cat "$l/stderr"; failures=$((failures + 1)); return; }
+  rm -rf "$tmp/install.linux"; mv "$tmp/install" "$tmp/install.linux"; cp -a "$tmp/install.before" "$tmp/install"
   (cd "$w/work" && "${clock[@]}" "$root/cmake/wine-emulator.sh" "$windows/$program.exe" "${wargs[@]}" --batch 2>"$w/stderr") ||
     { echo "FAILED on Windows:"; cat "$w/stderr"; failures=$((failures + 1)); return; }
   compare "$name (destination)" "$l/dest" "$w/Destinazione àλ€"
   compare "$name (working folder)" "$l/work" "$w/work"
+  compare "$name (installation folder)" "$tmp/install.linux" "$tmp/install"
 }
 
 mkdir -p "$tmp/install" "$tmp/linux" "$tmp/windows"
