@@ -23,8 +23,8 @@ std::string BioBytes(BIO* bio) {
 
 }  // namespace
 
-TestIdentity MakeTestIdentity(const std::string& commonName, const std::string& password) {
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_RSA_gen(2048), EVP_PKEY_free);
+TestIdentity MakeTestIdentity(const std::string& commonName, const std::string& password, bool ecdsa) {
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(ecdsa ? EVP_EC_gen("P-256") : EVP_RSA_gen(2048), EVP_PKEY_free);
     std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), X509_free);
     if (!key || !cert) throw std::runtime_error("no test key");
     X509_set_version(cert.get(), 2);

@@ -11,7 +11,8 @@ struct TestIdentity {
     std::string certificatePem;  // the certificate alone
 };
 
-TestIdentity MakeTestIdentity(const std::string& commonName, const std::string& password);
+// An RSA key unless `ecdsa` (P-256).
+TestIdentity MakeTestIdentity(const std::string& commonName, const std::string& password, bool ecdsa = false);
 
 // The flows of tests/opi/fixtures, read from the source tree.
 std::string Fixture(const std::string& name);
