@@ -96,7 +96,7 @@ TEST(Signer, FailureOrWrongValueSignsNothing) {
 // An ECDSA key's value is r and s side by side (64 bytes for P-256), not
 // OpenSSL's DER.
 TEST(Signer, EcdsaKeySignsInTheXmlForm) {
-    const opi_test::TestIdentity identity = MakeTestIdentity("Ecdsa Prova", "ec", true);
+    const opi_test::TestIdentity identity = MakeTestIdentity("Ecdsa Prova", "ec", {.ecdsa = true});
     const platform::Pkcs12Signer signer(identity.pkcs12, "ec", "ec.p12");
     EXPECT_EQ(signer.Key(), platform::SignatureKey::Ecdsa);
     EXPECT_EQ(signer.Sign("dati").size(), 64u);
