@@ -84,9 +84,9 @@ void RemoveFromUserStore(const std::string& certificateDer) {
     if (!wanted) return;
     PCCERT_CONTEXT found = CertFindCertificateInStore(store.get(), X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, wanted, nullptr);
     CertFreeCertificateContext(wanted);
-    if (!found) return;
+    if (!found) Fail("CertFindCertificateInStore", GetLastError());
     DeleteKey(found);
-    CertDeleteCertificateFromStore(found);  // frees `found`
+    if (!CertDeleteCertificateFromStore(found)) Fail("CertDeleteCertificateFromStore", GetLastError());  // frees `found`
 }
 
 }  // namespace opi_test
