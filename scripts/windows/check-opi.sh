@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Signs an OPI flow twice with the Windows opitool under Wine (two throwaway
-# PKCS#12 files made with openssl, the passwords on standard input), then checks
-# each signature on Linux with Debian's xmlsec1, an independent verifier that
-# trusts only the signer's certificate, and with the Linux opitool when built.
+# PKCS#12 files made with openssl, the passwords on standard input), then, when
+# the build has the tests' user-store.exe, a third time with a certificate put
+# into the Wine prefix's user store (--certificato-archivio, as a smart card's
+# would be found), then checks each signature on Linux with Debian's xmlsec1,
+# an independent verifier that trusts only the signer's certificate, and with
+# the Linux opitool when built.
 # Usage: scripts/windows/check-opi.sh [WINDOWS_BUILD] [LINUX_BUILD]
 #   (defaults: build-windows, build; build-windows-tests holds opitool.exe too)
 set -euo pipefail
@@ -30,6 +33,22 @@ for who in "${signers[@]}"; do
   printf 'prova-%s\n' "$who" |
     wine_run "$exe" sign "$(winepath -w "$work/flusso.xml")" --pkcs12 "$(winepath -w "$work/$who.p12")"
 done
+
+store_tool=$windows/tests/opi/user-store.exe
+if [ -f "$store_tool" ]; then
+  who=archivio
+  openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/$who.key" -out "$work/$who.pem" -days 2 \
+    -subj "/CN=Prova $who $$" -addext "keyUsage=critical,nonRepudiation" 2>/dev/null
+  openssl pkcs12 -export -inkey "$work/$who.key" -in "$work/$who.pem" -out "$work/$who.p12" -passout "pass:prova-$who"
+  openssl x509 -in "$work/$who.pem" -outform DER -out "$work/$who.der"
+  wine_run "$store_tool" add "$(winepath -w "$work/$who.p12")" "prova-$who"
+  trap 'wine_run "$store_tool" remove "$(winepath -w "$work/archivio.der")" || true; rm -rf "$work"' EXIT
+  wine_run "$exe" certificati
+  wine_run "$exe" sign "$(winepath -w "$work/flusso.xml")" --certificato-archivio "Prova $who $$" --batch
+  signers+=("$who")
+else
+  echo "skipped: the store round (no $store_tool: build the tests, scripts/test-windows.sh)"
+fi
 
 status=0
 n=0

@@ -2,10 +2,14 @@
 //
 //   opitool validate FILE                          schema problems with their lines
 //   opitool sign FILE --pkcs12 P12 [--out OUT]     one more parallel XAdES signature
+//   opitool sign FILE --certificato-archivio TESTO [--batch] [--out OUT]
+//                                                  the same with a certificate of the Windows store
+//   opitool certificati                            the store's certificates that can sign
 //   opitool verify FILE                            schema, then each signature's signer and outcome
 //
 // Exit status: 0 valid (signed), 1 not valid, 2 an error.
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +19,9 @@
 #include "platform/program/password_line.h"
 #include "platform/program/program_usage.h"
 #include "platform/program/tool_main.h"
+#include "platform/xml/certificate_choice.h"
 #include "platform/xml/pkcs12_signer.h"
+#include "platform/xml/store_signer.h"
 #include "platform/xml/xml_document.h"
 #include "platform/xml/xml_signature.h"
 #include "shared/opi/flow_check.h"
@@ -60,21 +66,45 @@ int Verify(const std::string& path) {
     return check.Valid() ? kExitValid : kExitNotValid;
 }
 
-int Sign(const std::string& path, const std::string& pkcs12Path, const std::string& outPath) {
-    const std::string flow = platform::ReadFileBytes(path);
+std::unique_ptr<platform::Signer> Pkcs12(const std::string& pkcs12Path) {
     const std::string pkcs12 = platform::ReadFileBytes(pkcs12Path);
     std::string password = platform::ReadPasswordLine(std::cin);
-    std::optional<platform::Pkcs12Signer> signer;
+    std::unique_ptr<platform::Signer> signer;
     try {
-        signer.emplace(pkcs12, password, pkcs12Path);
+        signer = std::make_unique<platform::Pkcs12Signer>(pkcs12, password, pkcs12Path);
     } catch (...) {
         platform::WipeSecret(password);
         throw;
     }
     platform::WipeSecret(password);
-    const std::string signedFlow = opi::SignFlow(flow, path, *signer, platform::SigningTimeNow());
-    platform::ReplaceFileAtomically(outPath, signedFlow);
-    std::cout << "Flusso firmato: " << outPath << "\n";
+    return signer;
+}
+
+struct SignRequest {
+    std::string path, out, pkcs12, store;
+    bool batch = false;
+};
+
+int Sign(const SignRequest& request) {
+    const std::string flow = platform::ReadFileBytes(request.path);
+    const std::unique_ptr<platform::Signer> signer =
+        request.store.empty()
+            ? Pkcs12(request.pkcs12)
+            : platform::OpenStoreSigner(request.store, request.batch ? platform::PinPrompt::Never : platform::PinPrompt::Allowed);
+    const std::string signedFlow = opi::SignFlow(flow, request.path, *signer, platform::SigningTimeNow());
+    platform::ReplaceFileAtomically(request.out, signedFlow);
+    std::cout << "Flusso firmato: " << request.out << "\n";
+    return kExitValid;
+}
+
+int Certificates() {
+    const std::vector<platform::CertificateSummary> certificates = platform::ListStoreCertificates();
+    if (certificates.empty()) {
+        std::cout << "Nessun certificato per la firma nell'archivio dei certificati dell'utente (con una smart card: "
+                     "inserirla nel lettore, con il suo programma installato)\n";
+        return kExitNotValid;
+    }
+    std::cout << platform::CertificateLines(certificates);
     return kExitValid;
 }
 
@@ -86,18 +116,26 @@ int main(int argc, char** argv) {
     return platform::RunTool(argc, argv, opitool::ProgramUsage(), [](const std::vector<std::string>& args) {
         if (args.size() == 2 && args[0] == "validate") return Validate(args[1]);
         if (args.size() == 2 && args[0] == "verify") return Verify(args[1]);
+        if (args.size() == 1 && args[0] == "certificati") return Certificates();
         if (args.size() < 2 || args[0] != "sign") return Usage();
-        std::string pkcs12, out = args[1];
-        for (size_t i = 2; i < args.size(); i += 2) {
+        SignRequest request;
+        request.path = request.out = args[1];
+        for (size_t i = 2; i < args.size(); ++i) {
+            if (args[i] == "--batch") {
+                request.batch = true;
+                continue;
+            }
             if (i + 1 >= args.size()) return Usage();
             if (args[i] == "--pkcs12")
-                pkcs12 = args[i + 1];
+                request.pkcs12 = args[++i];
+            else if (args[i] == "--certificato-archivio")
+                request.store = args[++i];
             else if (args[i] == "--out")
-                out = args[i + 1];
+                request.out = args[++i];
             else
                 return Usage();
         }
-        if (pkcs12.empty()) return Usage();
-        return Sign(args[1], pkcs12, out);
+        if (request.pkcs12.empty() == request.store.empty()) return Usage();
+        return Sign(request);
     });
 }

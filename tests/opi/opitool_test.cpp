@@ -70,6 +70,9 @@ TEST(Opitool, SignsWithThePasswordOnStandardInputThenVerifies) {
     EXPECT_EQ(unsignedVerify.exitCode, 1);
     EXPECT_NE(unsignedVerify.out.find("\nFirme: nessuna\n"), std::string::npos) << unsignedVerify.out;
     EXPECT_EQ(Opitool({"sign", flow}).exitCode, 2) << "no certificate named";
+    const auto both = Opitool({"sign", flow, "--pkcs12", p12, "--certificato-archivio", "Maria"}, "segreta\n");
+    EXPECT_EQ(both.exitCode, 2) << "a file and the store at once";
+    EXPECT_EQ(both.err.rfind("Argomenti non validi", 0), 0u) << both.err;
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // A signer whose key and certificate come from a PKCS#12 file (.p12, .pfx).
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/xml/signer.h"
+
+struct evp_pkey_st;
 
 namespace platform {
 
@@ -18,11 +21,16 @@ public:
     Pkcs12Signer& operator=(const Pkcs12Signer&) = delete;
 
     const std::string& CertificateDer() const override { return certificate_; }
-    _xmlSecKey* NewKey() const override;
+    std::vector<std::string> ChainDer() const override { return chain_; }
+    SignatureKey Key() const override { return type_; }
+    std::string Sign(std::string_view data) const override;
 
 private:
-    _xmlSecKey* key_ = nullptr;
+    evp_pkey_st* key_ = nullptr;
+    SignatureKey type_ = SignatureKey::Rsa;
     std::string certificate_;
+    std::vector<std::string> chain_;
+    std::string name_;
 };
 
 // Overwrites a secret (a password) before its memory is given back.

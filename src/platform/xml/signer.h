@@ -1,22 +1,29 @@
 #pragma once
-// Who signs: a private key xmlsec can sign with and the certificate that goes
-// with it. A PKCS#12 file is one source (pkcs12_signer.h); a key that never
-// leaves a smart card, reached through the system's certificate store, is
-// another, and only has to hand xmlsec a key of its own.
+// Who signs: a certificate and a key that signs bytes with it. The key may be
+// in memory (a PKCS#12 file, pkcs12_signer.h) or never leave a smart card
+// (the Windows certificate store, store_signer.h); xmlsec prepares the
+// signature either way and hands the signer only the canonical SignedInfo.
 #include <string>
-
-struct _xmlSecKey;
+#include <string_view>
+#include <vector>
 
 namespace platform {
+
+// The key's algorithm, always over SHA-256.
+enum class SignatureKey { Rsa, Ecdsa };
 
 class Signer {
 public:
     virtual ~Signer() = default;
     // The signer's certificate, DER.
     virtual const std::string& CertificateDer() const = 0;
-    // A new xmlsec key for one signature, with the signer's certificate (and
-    // any chain) in its X.509 data; the caller owns it.
-    virtual _xmlSecKey* NewKey() const = 0;
+    // The other certificates of its chain the signature carries (DER), often none.
+    virtual std::vector<std::string> ChainDer() const { return {}; }
+    virtual SignatureKey Key() const = 0;
+    // The SignatureValue of `data`: its SHA-256 signed by the key, as XML
+    // signatures write it (RSA PKCS#1 v1.5; ECDSA as r and s side by side).
+    // Throws AppError with an Italian message.
+    virtual std::string Sign(std::string_view data) const = 0;
 };
 
 }  // namespace platform

@@ -2,13 +2,15 @@
 
 #include <libxml/tree.h>
 #include <xmlsec/crypto.h>
-#include <xmlsec/keys.h>
+#include <xmlsec/nodeset.h>
 #include <xmlsec/templates.h>
+#include <xmlsec/transforms.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmlsec.h>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "platform/errors.h"
 #include "platform/text/base64.h"
@@ -24,19 +26,53 @@ namespace {
 const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 const xmlChar* X(const std::string& text) { return X(text.c_str()); }
 
-struct KeyOwner {
-    xmlSecKeyPtr key;
-    ~KeyOwner() {
-        if (key) xmlSecKeyDestroy(key);
-    }
+xmlSecTransformId SignatureMethod(SignatureKey key) {
+    return key == SignatureKey::Ecdsa ? xmlSecTransformEcdsaSha256Id : xmlSecTransformRsaSha256Id;
+}
+
+struct ContextFree {
+    void operator()(xmlSecDSigCtxPtr context) const { xmlSecDSigCtxDestroy(context); }
+    void operator()(xmlSecDSigReferenceCtxPtr context) const { xmlSecDSigReferenceCtxDestroy(context); }
+    void operator()(xmlSecTransformCtxPtr context) const { xmlSecTransformCtxDestroy(context); }
+    void operator()(xmlSecNodeSetPtr nodes) const { xmlSecNodeSetDestroy(nodes); }
 };
 
-// The signature algorithm the key's type signs with, always over SHA-256.
-xmlSecTransformId SignatureMethod(xmlSecKeyPtr key) {
-    const xmlSecKeyDataId type = xmlSecKeyGetValue(key) ? xmlSecKeyGetValue(key)->id : xmlSecKeyDataIdUnknown;
-    if (type == xmlSecKeyDataRsaId) return xmlSecTransformRsaSha256Id;
-    if (type == xmlSecKeyDataEcdsaId) return xmlSecTransformEcdsaSha256Id;
-    throw AppError("La chiave del certificato non è di un tipo con cui si firma (RSA o ECDSA)");
+// Each reference's digest, written into the template.
+bool DigestReferences(xmlNodePtr signedInfo) {
+    std::unique_ptr<xmlSecDSigCtx, ContextFree> context(xmlSecDSigCtxCreate(nullptr));
+    if (!context) return false;
+    context->operation = xmlSecTransformOperationSign;
+    context->enabledReferenceUris = xmlSecTransformUriTypeEmpty | xmlSecTransformUriTypeSameDocument;
+    for (xmlNodePtr reference = ChildElement(signedInfo, kDsigNs, "Reference"); reference;
+         reference = xmlNextElementSibling(reference)) {
+        std::unique_ptr<xmlSecDSigReferenceCtx, ContextFree> digest(
+            xmlSecDSigReferenceCtxCreate(context.get(), xmlSecDSigReferenceOriginSignedInfo));
+        if (!digest || xmlSecDSigReferenceCtxProcessNode(digest.get(), reference) < 0 ||
+            digest->status != xmlSecDSigStatusSucceeded)
+            return false;
+    }
+    return true;
+}
+
+// SignedInfo as it is signed: canonicalised the way its CanonicalizationMethod says.
+bool CanonicalSignedInfo(xmlNodePtr signedInfo, std::string& out) {
+    std::unique_ptr<xmlSecTransformCtx, ContextFree> context(xmlSecTransformCtxCreate());
+    std::unique_ptr<xmlSecNodeSet, ContextFree> nodes(xmlSecNodeSetGetChildren(signedInfo->doc, signedInfo, 1, 0));
+    if (!context || !nodes ||
+        !xmlSecTransformCtxNodeRead(context.get(), ChildElement(signedInfo, kDsigNs, "CanonicalizationMethod"),
+                                    xmlSecTransformUsageC14NMethod) ||
+        xmlSecTransformCtxXmlExecute(context.get(), nodes.get()) < 0 || !context->result)
+        return false;
+    out.assign(reinterpret_cast<const char*>(xmlSecBufferGetData(context->result)), xmlSecBufferGetSize(context->result));
+    return true;
+}
+
+// KeyInfo/X509Data: the signer's certificate first, then its chain.
+void AddCertificates(xmlNodePtr signature, const Signer& signer) {
+    xmlNodePtr x509 = ChildElement(ChildElement(signature, kDsigNs, "KeyInfo"), kDsigNs, "X509Data");
+    xmlNsPtr ds = xmlSearchNsByHref(signature->doc, signature, X(kDsigNs));
+    xmlNewTextChild(x509, ds, X("X509Certificate"), X(Base64Encode(signer.CertificateDer())));
+    for (const std::string& der : signer.ChainDer()) xmlNewTextChild(x509, ds, X("X509Certificate"), X(Base64Encode(der)));
 }
 
 // "firma-N" and "firma-N-proprieta", with N the first number no Id of the document uses yet.
@@ -90,7 +126,6 @@ xmlNodePtr SignatureTemplate(xmlDocPtr doc, xmlSecTransformId method, const std:
     if (!filter || xmlSecTmplTransformAddXPath2(filter, X("subtract"), X("//ds:Signature"), nullptr) < 0 ||
         !xmlSecTmplReferenceAddTransform(documentRef, xmlSecTransformExclC14NId) || !propertiesRef ||
         !xmlSecTmplReferenceAddTransform(propertiesRef, xmlSecTransformExclC14NId) || !x509 ||
-        !xmlSecTmplX509DataAddCertificate(x509) ||
         !AddQualifyingProperties(signature, id, propertiesId, certificate, signingTime)) {
         xmlFreeNode(signature);
         return nullptr;
@@ -100,15 +135,17 @@ xmlNodePtr SignatureTemplate(xmlDocPtr doc, xmlSecTransformId method, const std:
 
 }  // namespace
 
+// xmlsec writes the digests and canonicalises SignedInfo; the signer signs
+// those bytes with a key that may never leave its card.
 void AddSignature(XmlDocument& document, const Signer& signer, const std::string& signingTime) {
+    EnsureXmlLibrary();
     XmlErrorCapture errors;
     xmlDocPtr doc = document.Get();
     xmlNodePtr root = xmlDocGetRootElement(doc);
     RegisterIds(doc);
-    KeyOwner key{signer.NewKey()};
     const CertificateInfo certificate = ReadCertificate(signer.CertificateDer());
     const std::string id = FreeSignatureId(doc, FindElements(root, kDsigNs, "Signature").size());
-    xmlNodePtr signature = SignatureTemplate(doc, SignatureMethod(key.key), id, certificate, signingTime);
+    xmlNodePtr signature = SignatureTemplate(doc, SignatureMethod(signer.Key()), id, certificate, signingTime);
     if (!signature) throw AppError("Memoria insufficiente per la firma");
     // Beside the signatures already there, with no text between: a blank
     // outside the signatures would change what the earlier ones signed.
@@ -119,23 +156,25 @@ void AddSignature(XmlDocument& document, const Signer& signer, const std::string
         xmlAddNextSibling(last, signature);
     else
         xmlAddChild(root, signature);
-
-    xmlSecDSigCtxPtr context = xmlSecDSigCtxCreate(nullptr);
-    if (!context) {
+    const auto drop = [signature] {
         xmlUnlinkNode(signature);
         xmlFreeNode(signature);
-        throw AppError("Memoria insufficiente per la firma");
-    }
-    context->signKey = key.key;
-    key.key = nullptr;
-    context->enabledReferenceUris = xmlSecTransformUriTypeEmpty | xmlSecTransformUriTypeSameDocument;
-    const int result = xmlSecDSigCtxSign(context, signature);
-    xmlSecDSigCtxDestroy(context);
-    if (result < 0) {
-        xmlUnlinkNode(signature);
-        xmlFreeNode(signature);
+    };
+    xmlNodePtr signedInfo = ChildElement(signature, kDsigNs, "SignedInfo");
+    std::string canonical;
+    if (!DigestReferences(signedInfo) || !CanonicalSignedInfo(signedInfo, canonical)) {
+        drop();
         throw AppError("Firma non riuscita: " + errors.Text());
     }
+    std::string value;
+    try {
+        value = signer.Sign(canonical);
+    } catch (...) {
+        drop();
+        throw;
+    }
+    xmlNodeSetContent(ChildElement(signature, kDsigNs, "SignatureValue"), X(Base64Encode(value)));
+    AddCertificates(signature, signer);
 }
 
 std::string SigningTimeNow() {
