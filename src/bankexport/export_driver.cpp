@@ -8,7 +8,6 @@
 #include "bankexport/list_plan.h"
 #include "bankexport/movements.h"
 #include "bankexport/packaging.h"
-#include "bankexport/working_folder.h"
 #include "bankexport/writing_step.h"
 #include "platform/files/file_system.h"
 #include "platform/text/encoding.h"
@@ -128,12 +127,12 @@ std::pair<std::string, std::string> BankExporter::SavedIdentifiers() const {
 }
 
 std::string BankExporter::SavedWorkingFolder() const {
-    return settings_ ? settings_->ReadString(SettingsSection(), kWorkingFolderKey, "") : std::string();
+    return settings_ ? settings_->ReadString(SettingsSection(), "CartellaLavoro", "") : std::string();
 }
 
 void BankExporter::SaveWorkingFolder(const std::string& folder) {
     if (!settings_) settings_ = std::make_unique<platform::IniFile>(SettingsPath());
-    settings_->WriteString(SettingsSection(), kWorkingFolderKey, folder);
+    settings_->WriteString(SettingsSection(), "CartellaLavoro", folder);
 }
 
 std::map<std::string, std::string> BankExporter::SavedSettings() const {

@@ -86,7 +86,8 @@ public:
     void SetSettingValues(std::map<std::string, std::string> values) { typedSettings_ = std::move(values); }
     std::string SettingsPath() const;
 
-    // The working folder Banca.ini remembers for the shortcut ("" when none).
+    // The working folder Banca.ini remembers for the shortcut (key
+    // CartellaLavoro; "" when none).
     std::string SavedWorkingFolder() const;
     // Remembers it at once; FileError or IniTextError leave Banca.ini as it was.
     void SaveWorkingFolder(const std::string& folder);

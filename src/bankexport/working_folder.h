@@ -10,10 +10,9 @@
 
 namespace bankexport {
 
-// The command-line flag of the shortcut, and the Banca.ini key (in the
-// section of the mode) that remembers the folder.
+// The command-line flag of the shortcut (the folder itself is CartellaLavoro
+// in the mode's section of Banca.ini, see BankExporter::SavedWorkingFolder).
 inline constexpr const char* kShortcutFlag = "cartella-lavoro";
-inline constexpr const char* kWorkingFolderKey = "CartellaLavoro";
 
 // What the folder browser says it wants.
 inline constexpr const char* kChooseWorkingFolderText =

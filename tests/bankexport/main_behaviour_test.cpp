@@ -153,7 +153,7 @@ protected:
     }
     std::string OtherFolder() const { return other.Temp().File("work"); }
     std::string SavedFolder() const {
-        return platform::IniFile(folder.SettingsFile()).ReadString("Dati15", bankexport::kWorkingFolderKey, "");
+        return platform::IniFile(folder.SettingsFile()).ReadString("Dati15", "CartellaLavoro", "");
     }
     static bool InFolder(const std::string& dir) {
         return std::filesystem::equivalent(platform::FsPath(platform::CurrentDir()), platform::FsPath(dir));
