@@ -14,10 +14,9 @@ namespace bankexport {
 // in the mode's section of Banca.ini, see BankExporter::SavedWorkingFolder).
 inline constexpr const char* kShortcutFlag = "cartella-lavoro";
 
-// What the folder browser says it wants.
+// What the folder browser says it wants (its title: short enough for the caption).
 inline constexpr const char* kChooseWorkingFolderText =
-    "Scegliere la cartella di lavoro in cui il programma di contabilità lascia DISTINTE.xml, MANDATI.xml, "
-    "REVERSALI.xml e gli altri file per la banca";
+    "Scegliere la cartella di lavoro del programma di contabilità, con DISTINTE.xml, MANDATI.xml...";
 
 // Throws AppError when the flag is given where it does not apply: in batch
 // mode (which works in the current folder) or in a mode that does not
