@@ -10,7 +10,7 @@ packages=(
   libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip xdg-utils time python3 libxml2-utils
-  dpkg-dev file pandoc
+  dpkg-dev file pandoc desktop-file-utils
 )
 
 scripts/support/install-packages.sh "${packages[@]}"

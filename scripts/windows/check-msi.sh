@@ -30,6 +30,9 @@ done
 shortcut=$(msiinfo export "$msi" Shortcut | tail -n +4)
 grep -q $'^[^\t]*\tMenuFolder\tGuida ai programmi KormaVale\t[^\t]*\t\\[INSTALLFOLDER\\]guida.html\t' <<<"$shortcut" ||
   { echo "the MSI has no Start menu entry of the guide: $shortcut" >&2; exit 1; }
+# The OPI entry starts bankexport's mode 15 in the working folder it remembers.
+grep -q $'^[^\t]*\tMenuFolder\tOrdinativi OPI\t[^\t]*\t\\[INSTALLFOLDER\\]bankexport.exe\t15 --cartella-lavoro\t' <<<"$shortcut" ||
+  { echo "the MSI has no Start menu entry of the OPI flows: $shortcut" >&2; exit 1; }
 # Nothing of the host's: no registry value is written.
 [ -z "$(msiinfo export "$msi" Registry 2>/dev/null | tail -n +4)" ] || { echo "the MSI writes the registry" >&2; exit 1; }
 
@@ -51,12 +54,20 @@ scripts/windows/msi.sh "$build" --version "$older" --output "$tmp/older.msi" >/d
 stage=$build/msi-stage
 
 folder=$(winepath -u 'C:\Program Files\KormaVale')
-# The guide's Start menu entry: Windows puts a per-machine product's in the common Start menu; Wine's
-# msi (8.0) puts it in the user's, whatever ALLUSERS says. Either counts here; the Shortcut table above
-# says which folder the MSI names.
-menu_entries=("$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\KormaVale')/Guida ai programmi KormaVale.lnk"
-              "$(winepath -u "$(wine_run cmd /c echo %APPDATA% | tr -d '\r')\Microsoft\Windows\Start Menu\Programs\KormaVale")/Guida ai programmi KormaVale.lnk")
-menu_entry() { local entry; for entry in "${menu_entries[@]}"; do [ -f "$entry" ] && echo "$entry"; done; true; }
+# The Start menu entries (the guide's, the OPI flows'): Windows puts a per-machine product's in the
+# common Start menu; Wine's msi (8.0) puts them in the user's, whatever ALLUSERS says. Either counts
+# here; the Shortcut table above says which folder the MSI names.
+menu_folders=("$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\KormaVale')"
+              "$(winepath -u "$(wine_run cmd /c echo %APPDATA% | tr -d '\r')\Microsoft\Windows\Start Menu\Programs\KormaVale")")
+menu_names=("Guida ai programmi KormaVale" "Ordinativi OPI")
+# The entries found of `menu_names` (every one, with no argument, or the one named).
+menu_entry() {
+  local dir name
+  for dir in "${menu_folders[@]}"; do
+    for name in "${@:-${menu_names[@]}}"; do [ -f "$dir/$name.lnk" ] && echo "$dir/$name.lnk"; done
+  done
+  true
+}
 # The product entries of the suite: "version" lines, one an installed product.
 entries() {
   { wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s /reg:64 || true; } | tr -d '\r' |
@@ -92,8 +103,10 @@ expect_entries "$version" "upgrade"
   cmp -s "$stage/$name" "$folder/$name" || { echo "upgrade: ${name#./} is not this MSI's" >&2; exit 1; }
 done
 expect_versions "upgrade"
-[ -n "$(menu_entry)" ] || { echo "upgrade: no Start menu entry of the guide (${menu_entries[*]})" >&2; exit 1; }
-echo "upgrade: one product entry, $version; every file this MSI's; the programs answer $version; the guide in the Start menu"
+for name in "${menu_names[@]}"; do
+  [ -n "$(menu_entry "$name")" ] || { echo "upgrade: no Start menu entry \"$name\" (${menu_folders[*]})" >&2; exit 1; }
+done
+echo "upgrade: one product entry, $version; every file this MSI's; the programs answer $version; the guide and the OPI flows in the Start menu"
 
 if wine_run msiexec /i "$(winepath -w "$tmp/older.msi")" /qn; then
   echo "the older MSI installed over this one" >&2; exit 1

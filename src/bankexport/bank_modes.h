@@ -69,6 +69,10 @@ struct BankMode {
     // Orders with a negative competence or residue amount are left out of the lists.
     bool onlyNonNegativeOrders = false;
 
+    // Started from the shortcut (--cartella-lavoro), the window enters the
+    // working folder Banca.ini remembers, and shows it with a way to change it.
+    bool remembersWorkingFolder = false;
+
     std::span<const ModeSetting> settings = {};
     SettingsCheckFn checkSettings = nullptr;
 

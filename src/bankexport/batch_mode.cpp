@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "bankexport/working_folder.h"
 #include "platform/ui/batch_ui.h"
 #include "platform/text/encoding.h"
 #include "platform/errors.h"
@@ -38,7 +39,7 @@ std::vector<std::string> BatchOptionNames() {
     }
     return names;
 }
-std::vector<std::string> BatchFlagNames() { return {"check"}; }
+std::vector<std::string> BatchFlagNames() { return {"check", kShortcutFlag}; }
 
 std::vector<int> SelectLists(const std::string& listsOption, const std::vector<OfferedList>& offered) {
     std::vector<int> rows;

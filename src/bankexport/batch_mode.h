@@ -20,7 +20,7 @@
 namespace bankexport {
 
 std::vector<std::string> BatchOptionNames();  // the options that take a value
-std::vector<std::string> BatchFlagNames();    // the ones that do not
+std::vector<std::string> BatchFlagNames();    // the ones that do not (with the shortcut's, window only)
 
 int RunBatch(const platform::CommandLine& commandLine, platform::Ui& ui, const std::string& mode,
              const SessionPaths& paths);

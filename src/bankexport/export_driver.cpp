@@ -96,9 +96,16 @@ std::string BankExporter::SettingsPath() const {
 void BankExporter::Open(platform::TDateTime today) {
     // The settings file first, so that the identifiers show even when the
     // lists cannot be read.
+    OpenSettings();
+    LoadLists(today);
+}
+
+void BankExporter::OpenSettings() {
     CreateFolder(platform::ExtractFilePath(SettingsPath()));
     settings_ = std::make_unique<platform::IniFile>(SettingsPath());
+}
 
+void BankExporter::LoadLists(platform::TDateTime today) {
     offered_.clear();
     data_.distinte = LoadTable("DISTINTE.xml");
     platform::Dataset& distinte = data_.distinte;
@@ -117,6 +124,15 @@ std::pair<std::string, std::string> BankExporter::SavedIdentifiers() const {
     if (!settings_) return {};
     return {settings_->ReadString(SettingsSection(), "Identificativo", ""),
             settings_->ReadString(SettingsSection(), "IdentificativoEnte", "")};
+}
+
+std::string BankExporter::SavedWorkingFolder() const {
+    return settings_ ? settings_->ReadString(SettingsSection(), "CartellaLavoro", "") : std::string();
+}
+
+void BankExporter::SaveWorkingFolder(const std::string& folder) {
+    if (!settings_) settings_ = std::make_unique<platform::IniFile>(SettingsPath());
+    settings_->WriteString(SettingsSection(), "CartellaLavoro", folder);
 }
 
 std::map<std::string, std::string> BankExporter::SavedSettings() const {

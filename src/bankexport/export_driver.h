@@ -72,6 +72,9 @@ public:
     // before (in file order); creates the settings folder and reads Banca.ini.
     // A dataset error propagates after the settings file is open.
     void Open(platform::TDateTime today);
+    // Open's two steps, for a window that enters its working folder between them.
+    void OpenSettings();
+    void LoadLists(platform::TDateTime today);
     const std::vector<OfferedList>& OfferedLists() const { return offered_; }
 
     // The identifiers saved by the last successful export in this mode ("" when none).
@@ -82,6 +85,12 @@ public:
     // options), used by the next export or check and saved after a delivery.
     void SetSettingValues(std::map<std::string, std::string> values) { typedSettings_ = std::move(values); }
     std::string SettingsPath() const;
+
+    // The working folder Banca.ini remembers for the shortcut (key
+    // CartellaLavoro; "" when none).
+    std::string SavedWorkingFolder() const;
+    // Remembers it at once; FileError or IniTextError leave Banca.ini as it was.
+    void SaveWorkingFolder(const std::string& folder);
 
     // "Confeziona Dati": `selection` holds indexes into OfferedLists(), in the
     // order the lists are written. Errors propagate (the window stays open).

@@ -1,6 +1,7 @@
 // bankexport: the treasurer-bank exporter. The host starts it in its working
-// folder with the bank mode ("1" to "14") as first argument; --batch runs the
-// same export without a window.
+// folder with the bank mode ("1" to "15") as first argument; --batch runs the
+// same export without a window. The shortcut of mode "15" adds
+// --cartella-lavoro: the window then enters the working folder it remembers.
 #include <exception>
 #include <iostream>
 
@@ -8,6 +9,7 @@
 #include "bankexport/export_driver.h"
 #include "bankexport/usage.h"
 #include "bankexport/window_entry.h"
+#include "bankexport/working_folder.h"
 #include "platform/program/command_line.h"
 #include "platform/program/console.h"
 #include "platform/program/program_arguments.h"
@@ -29,11 +31,15 @@ int main(int rawArgc, char** rawArgv) {
                                                 bankexport::BatchFlagNames());
         const shared::KmLibrary library;
         const std::string mode = commandLine.Positional(0);
+        const bool fromShortcut = commandLine.Flag(bankexport::kShortcutFlag);
+        if (fromShortcut) bankexport::CheckShortcutStart(commandLine.Batch(), mode);
         if (commandLine.Batch()) {
             platform::BatchUi ui(commandLine);
             return bankexport::RunBatch(commandLine, ui, mode, bankexport::ReadSessionPaths());
         }
-        return bankexport::RunWindow(argc, argv, mode);
+        return bankexport::RunWindow(argc, argv, mode,
+                                     fromShortcut ? bankexport::WorkingFolder::Remembered
+                                                  : bankexport::WorkingFolder::Current);
     } catch (const std::exception& error) {
         std::cerr << "ERROR\n" << error.what() << "\n";
         return platform::kExitError;

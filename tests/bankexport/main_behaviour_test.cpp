@@ -1,6 +1,9 @@
 // What the exporter's window does, without any window: the identifier edits
 // per bank mode, the key filter, the saved identifiers, a press that stops,
-// and "Controlla Dati" with its report ("Copia", "Salva CSV...").
+// "Controlla Dati" with its report ("Copia", "Salva CSV..."), and the working
+// folder of a start from the shortcut.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "bank_test_support.h"
@@ -8,6 +11,10 @@
 #include "bankexport/forms/main_form.h"
 #include "bankexport/forms/order_check_behaviour.h"
 #include "bankexport/forms/order_check_form.h"
+#include "bankexport/working_folder.h"
+#include "platform/files/file_system.h"
+#include "platform/files/paths.h"
+#include "platform/settings/inifile.h"
 #include "platform/files/textfile.h"
 #include "support/fake_form_view.h"
 #include "support/scripted_ui.h"
@@ -62,6 +69,8 @@ TEST_F(MainBehaviourTest, EachModeShapesTheIdentifiersAndOffersTheCheckWhereTher
         EXPECT_EQ(view.State("edIdentificativoEnte").maxLength, c.secondMax);
         EXPECT_EQ(view.State("edIdentificativoEnte").width, c.secondWidth);
         EXPECT_EQ(view.Visible("buControlla"), c.check);
+        EXPECT_FALSE(view.Visible("laCartellaLavoro"));  // only a mode that remembers its folder shows it
+        EXPECT_FALSE(view.Visible("buCambiaCartella"));
         const auto& rows = view.State("grDistinte").rows;  // the list dated after today is not offered
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0][0], "1");
@@ -129,6 +138,118 @@ TEST_F(MainBehaviourTest, TheCheckOpensItsReportOverTheWindowWithTheRowsFound) {
                         {"12", "Mandato", "41", "Importo_Mandato", "0,00", "importo non superiore a zero"}}));
     EXPECT_FALSE(view.Closed());
     EXPECT_EQ(view.Text("laInformation"), bankexport::kReadyText);
+}
+
+// Mode "15" started from the shortcut, in a folder that is not the host's
+// (as a Start menu entry starts it); `other` is a second working folder of the host.
+class ShortcutTest : public MainBehaviourTest {
+protected:
+    void SetUp() override {
+        MainBehaviourTest::SetUp();
+        other.AddList(7, bank_test::PacketDateFromToday(-1), {}, {}, "Banca Sette");
+        other.WriteFiles();
+        cwd.reset();
+        cwd = std::make_unique<test_support::ScopedCurrentDir>(folder.Temp().MakeDir("start"));
+    }
+    std::string OtherFolder() const { return other.Temp().File("work"); }
+    std::string SavedFolder() const {
+        return platform::IniFile(folder.SettingsFile()).ReadString("Dati15", "CartellaLavoro", "");
+    }
+    static bool InFolder(const std::string& dir) {
+        return std::filesystem::equivalent(platform::FsPath(platform::CurrentDir()), platform::FsPath(dir));
+    }
+    static std::string FirstListNumber(FakeFormView& view) {
+        const auto& rows = view.State("grDistinte").rows;
+        return rows.empty() ? "" : rows[0][0];
+    }
+
+    bank_test::BankFolder other;
+};
+
+TEST_F(ShortcutTest, TheFirstStartAsksTheFolderRefusesOneWithoutListsAndRemembersTheOneChosen) {
+    const std::string empty = folder.Temp().MakeDir("vuota");
+    ui.Folder(empty).Folder(OtherFolder());
+    FakeFormView view(bankexport::kMainForm);
+    bankexport::MainBehaviour behaviour("15", Paths(), ui, bankexport::WorkingFolder::Remembered);
+    view.Start(behaviour);
+    EXPECT_EQ(ui.FolderTitles(), (std::vector<std::string>(2, bankexport::kChooseWorkingFolderText)));
+    EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{bankexport::NotWorkingFolderText(empty)});
+    EXPECT_EQ(ui.Messages()[0].kind, platform::MsgKind::Error);
+    EXPECT_TRUE(InFolder(OtherFolder()));
+    EXPECT_EQ(SavedFolder(), OtherFolder());
+    EXPECT_EQ(FirstListNumber(view), "7");
+    EXPECT_TRUE(view.Usable("laCartellaLavoro"));
+    EXPECT_EQ(view.Text("laCartellaLavoro"), "Cartella di lavoro: " + platform::CurrentDir());
+    EXPECT_TRUE(view.Usable("buCambiaCartella"));
+    EXPECT_TRUE(view.Usable("buEsporta"));
+    EXPECT_TRUE(ui.Errors().empty());
+}
+
+TEST_F(ShortcutTest, TheRememberedFolderServesTheNextStartsUntilItNoLongerHoldsTheLists) {
+    folder.Temp().Write("install/usr/zel/xba/Banca.ini", "[Dati15]\r\nCartellaLavoro=" + OtherFolder() + "\r\n");
+    {
+        FakeFormView view(bankexport::kMainForm);  // no folder browser: the queue is empty
+        bankexport::MainBehaviour behaviour("15", Paths(), ui, bankexport::WorkingFolder::Remembered);
+        view.Start(behaviour);
+        EXPECT_TRUE(InFolder(OtherFolder()));
+        EXPECT_EQ(FirstListNumber(view), "7");
+        EXPECT_EQ(view.Text("laCartellaLavoro"), "Cartella di lavoro: " + platform::CurrentDir());
+    }
+    // Gone (a new school year, a moved folder): said, then asked; a cancel
+    // leaves a window with nothing to export and the way to choose.
+    std::filesystem::remove(platform::FsPath(other.Work("DISTINTE.xml")));
+    ui.Folder(std::nullopt);
+    FakeFormView view(bankexport::kMainForm);
+    bankexport::MainBehaviour behaviour("15", Paths(), ui, bankexport::WorkingFolder::Remembered);
+    view.Start(behaviour);
+    EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{bankexport::NotWorkingFolderText(OtherFolder())});
+    EXPECT_TRUE(ui.AllAnswersUsed());
+    EXPECT_EQ(view.State("grDistinte").rows.size(), 0u);
+    EXPECT_EQ(view.Text("laCartellaLavoro"), "Cartella di lavoro: nessuna, premere \"Cambia cartella...\"");
+    EXPECT_FALSE(view.Click("buEsporta"));
+    EXPECT_FALSE(view.Click("buControlla"));
+    EXPECT_EQ(SavedFolder(), OtherFolder());  // kept until another is chosen
+    EXPECT_TRUE(ui.Errors().empty());
+}
+
+TEST_F(ShortcutTest, CambiaCartellaReloadsTheListsFromTheNewFolderAndRemembersIt) {
+    // Started by the host in its own folder: that one serves, as it always did.
+    cwd.reset();
+    cwd = std::make_unique<test_support::ScopedCurrentDir>(folder.Temp().File("work"));
+    FakeFormView view(bankexport::kMainForm);
+    bankexport::MainBehaviour behaviour("15", Paths(), ui);
+    view.Start(behaviour);
+    EXPECT_EQ(FirstListNumber(view), "1");
+    EXPECT_EQ(view.Text("laCartellaLavoro"), "Cartella di lavoro: " + platform::CurrentDir());
+    EXPECT_EQ(SavedFolder(), "");
+
+    ui.Folder(std::nullopt);  // cancelled: nothing changes
+    ASSERT_TRUE(view.Click("buCambiaCartella"));
+    EXPECT_EQ(FirstListNumber(view), "1");
+
+    ui.Folder(OtherFolder());
+    ASSERT_TRUE(view.Click("buCambiaCartella"));
+    EXPECT_TRUE(InFolder(OtherFolder()));
+    EXPECT_EQ(FirstListNumber(view), "7");
+    EXPECT_EQ(view.State("grDistinte").rows.size(), 1u);
+    EXPECT_EQ(view.Text("laCartellaLavoro"), "Cartella di lavoro: " + platform::CurrentDir());
+    EXPECT_EQ(SavedFolder(), OtherFolder());
+    EXPECT_TRUE(ui.AllAnswersUsed());
+    EXPECT_TRUE(ui.Errors().empty());
+}
+
+TEST(WorkingFolder, TheShortcutsFlagServesOnlyTheWindowOfModeFifteen) {
+    EXPECT_NO_THROW(bankexport::CheckShortcutStart(false, "15"));
+    EXPECT_THROW(bankexport::CheckShortcutStart(true, "15"), platform::AppError);
+    EXPECT_THROW(bankexport::CheckShortcutStart(false, "2"), platform::AppError);
+    EXPECT_THROW(bankexport::CheckShortcutStart(false, ""), platform::AppError);
+}
+
+TEST(WorkingFolder, ALongFolderKeepsItsStartAndItsOwnName) {
+    EXPECT_EQ(bankexport::ShortFolderText("C:\\Korma\\dati", 20), "C:\\Korma\\dati");
+    // 6 characters, "...", the last 11 (a two-byte character among them).
+    EXPECT_EQ(bankexport::ShortFolderText("C:\\Programmi\\Contabilit\xC3\xA0\\Distinte", 20),
+              "C:\\Pro...t\xC3\xA0\\Distinte");
 }
 
 std::vector<CheckFinding> Findings() {

@@ -1,6 +1,7 @@
 #pragma once
 // What every window toolkit's test of the exporter's window starts from and
-// checks: the working folder it opens on, the identifier edits in each mode.
+// checks: the working folder it opens on, the identifier edits in each mode,
+// the working folder's row.
 #include <vector>
 
 #include "bank_test_support.h"
@@ -42,5 +43,20 @@ inline const std::vector<ShapeCase>& IdentifierShapes() {
     };
     return cases;
 }
+
+// The working folder's label and "Cambia cartella..." show only in a mode
+// that remembers its folder, whole (the folder is the test's own, short).
+struct FolderRowCase {
+    const char* mode;
+    bool shown;
+};
+
+inline const std::vector<FolderRowCase>& FolderRowCases() {
+    static const std::vector<FolderRowCase> cases = {{"15", true}, {"14", false}, {"2", false}, {"", false}};
+    return cases;
+}
+
+inline constexpr const char* kFolderLabelStart = "Cartella di lavoro: ";
+inline constexpr const char* kChangeFolderCaption = "Cambia cartella...";
 
 }  // namespace bank_test

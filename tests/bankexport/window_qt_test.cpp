@@ -150,6 +150,23 @@ TEST_F(WindowTest, EveryModeShowsItsTextsWhole) {
     }
 }
 
+TEST_F(WindowTest, TheWorkingFolderShowsOnlyInTheModeThatRemembersIt) {
+    for (const FolderRowCase& c : FolderRowCases()) {
+        SCOPED_TRACE(c.mode);
+        auto window = Open(c.mode);
+        auto* label = Child<QLabel>(*window, "laCartellaLavoro");
+        auto* button = Child<QPushButton>(*window, "buCambiaCartella");
+        EXPECT_EQ(label->isVisible(), c.shown);
+        EXPECT_EQ(button->isVisible(), c.shown);
+        EXPECT_EQ(test_support::CutTexts(window->form), std::vector<std::string>{});
+        if (!c.shown) continue;
+        EXPECT_TRUE(label->text().startsWith(kFolderLabelStart)) << label->text().toStdString();
+        EXPECT_EQ(button->text(), kChangeFolderCaption);
+        EXPECT_EQ(window->form.size(), QSize(529, 352));
+        test_support::Snapshot(window->form, std::string("bankexport-mode") + c.mode);
+    }
+}
+
 TEST_F(WindowTest, TabLeavesTheGridWithoutChangingTheSelection) {
     auto window = Open("2");
     auto* grid = Child<QTableWidget>(*window, "grDistinte");

@@ -185,6 +185,20 @@ TEST_F(Win32WindowTest, EveryModeShowsItsTextsWhole) {
     }
 }
 
+TEST_F(Win32WindowTest, TheWorkingFolderShowsOnlyInTheModeThatRemembersIt) {
+    for (const FolderRowCase& c : FolderRowCases()) {
+        SCOPED_TRACE(c.mode);
+        auto window = Open(c.mode);
+        EXPECT_EQ(IsWindowVisible(window->Control("laCartellaLavoro")) != FALSE, c.shown);
+        EXPECT_EQ(IsWindowVisible(window->Control("buCambiaCartella")) != FALSE, c.shown);
+        EXPECT_EQ(test_support::CutTexts(window->form), std::vector<std::string>{});
+        if (!c.shown) continue;
+        EXPECT_EQ(window->Text("laCartellaLavoro").rfind(kFolderLabelStart, 0), 0u) << window->Text("laCartellaLavoro");
+        EXPECT_EQ(window->Text("buCambiaCartella"), kChangeFolderCaption);
+        test_support::SaveWindowPicture(window->form.Handle(), std::string("windows-bankexport-mode") + c.mode);
+    }
+}
+
 TEST_F(Win32WindowTest, TabLeavesTheGridWithoutChangingTheSelection) {
     auto window = Open("2");
     HWND grid = window->Control("grDistinte");

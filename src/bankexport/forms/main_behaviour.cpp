@@ -4,6 +4,8 @@
 
 #include "bankexport/forms/order_check_behaviour.h"
 #include "bankexport/forms/order_check_form.h"
+#include "bankexport/working_folder.h"
+#include "platform/files/paths.h"
 #include "platform/program/program_version.h"
 #include "platform/text/datetime.h"
 
@@ -11,8 +13,17 @@ namespace bankexport {
 
 using platform::forms::FormView;
 
-MainBehaviour::MainBehaviour(std::string modeArgument, const SessionPaths& paths, platform::Ui& ui)
-    : modeArgument_(std::move(modeArgument)), ui_(ui), exporter_(modeArgument_, ui, paths) {}
+namespace {
+
+// The folder label's room, in characters of an average width.
+constexpr size_t kFolderLabelCharacters = 60;
+
+}  // namespace
+
+MainBehaviour::MainBehaviour(std::string modeArgument, const SessionPaths& paths, platform::Ui& ui,
+                             WorkingFolder workingFolder)
+    : modeArgument_(std::move(modeArgument)), ui_(ui), exporter_(modeArgument_, ui, paths),
+      workingFolder_(workingFolder) {}
 
 void MainBehaviour::Created(FormView& view) {
     view.SetText("laInformation", kReadyText);
@@ -20,11 +31,66 @@ void MainBehaviour::Created(FormView& view) {
     ShapeIdentifierEdits(view);
     view.SetVisible("buControlla", exporter_.Mode() != nullptr);  // the default mode has no records to check
     try {
-        exporter_.Open(platform::Today());
+        exporter_.OpenSettings();
+        if (workingFolder_ == WorkingFolder::Remembered) inWorkingFolder_ = EnterRememberedFolder();
+        if (inWorkingFolder_) exporter_.LoadLists(platform::Today());
     } catch (const std::exception& error) {
         ui_.ShowError(error.what());
     }
+    ShowFolder(view);
     FillGrid(view);
+}
+
+bool MainBehaviour::EnterRememberedFolder() {
+    const std::string saved = exporter_.SavedWorkingFolder();
+    if (!saved.empty() && HoldsLists(saved)) {
+        platform::SetCurrentDir(saved);
+        return true;
+    }
+    // A folder the host no longer uses (moved, a new school year) is said, then replaced.
+    if (!saved.empty()) ui_.Message(platform::MsgKind::Error, NotWorkingFolderText(saved));
+    const std::optional<std::string> chosen = AskWorkingFolder(ui_);
+    if (!chosen) return false;
+    EnterFolder(*chosen);
+    return true;
+}
+
+void MainBehaviour::EnterFolder(const std::string& folder) {
+    platform::SetCurrentDir(folder);
+    try {
+        exporter_.SaveWorkingFolder(folder);
+    } catch (const std::exception& error) {
+        ui_.ShowError(error.what());
+    }
+}
+
+void MainBehaviour::ChangeFolder(FormView& view) {
+    const std::optional<std::string> chosen = AskWorkingFolder(ui_);
+    if (!chosen) return;
+    try {
+        EnterFolder(*chosen);
+        inWorkingFolder_ = true;
+        exporter_.LoadLists(platform::Today());
+    } catch (const std::exception& error) {
+        ui_.ShowError(error.what());
+    }
+    ShowFolder(view);
+    FillGrid(view);
+}
+
+void MainBehaviour::ShowFolder(FormView& view) {
+    const BankMode* mode = exporter_.Mode();
+    const bool shown = mode != nullptr && mode->remembersWorkingFolder;
+    view.SetVisible("laCartellaLavoro", shown);
+    view.SetVisible("buCambiaCartella", shown);
+    // With no folder there is nothing to export or check.
+    view.SetEnabled("buEsporta", inWorkingFolder_);
+    view.SetEnabled("buControlla", inWorkingFolder_);
+    if (!shown) return;
+    view.SetText("laCartellaLavoro",
+                 inWorkingFolder_ ? "Cartella di lavoro: " +
+                                        ShortFolderText(platform::CurrentDir(), kFolderLabelCharacters)
+                                  : "Cartella di lavoro: nessuna, premere \"Cambia cartella...\"");
 }
 
 void MainBehaviour::ShapeIdentifierEdits(FormView& view) {
@@ -75,6 +141,7 @@ bool MainBehaviour::AcceptsChar(std::string_view control, char32_t character) {
 void MainBehaviour::Clicked(FormView& view, std::string_view control) {
     if (control == "buEsporta") Export(view);
     if (control == "buControlla") Check(view);
+    if (control == "buCambiaCartella") ChangeFolder(view);
 }
 
 void MainBehaviour::Export(FormView& view) {

@@ -3,7 +3,10 @@
 // identifier edits shaped by the bank mode and the lists dated today or
 // before; once shown, the identifiers of the last export; the key filter of
 // the identifiers; "Confeziona Dati" (the export, then the window closes) and
-// "Controlla Dati" (the order check and its report).
+// "Controlla Dati" (the order check and its report). In a mode that remembers
+// its working folder, the folder the lists come from and "Cambia cartella...";
+// started from the shortcut, the window enters the remembered folder, asking
+// for it when there is none.
 #include <map>
 #include <string>
 
@@ -12,9 +15,14 @@
 
 namespace bankexport {
 
+// Where the lists are read: the current folder the host started the program
+// in, or the one Banca.ini remembers for the shortcut.
+enum class WorkingFolder { Current, Remembered };
+
 class MainBehaviour : public platform::forms::FormBehaviour {
 public:
-    MainBehaviour(std::string modeArgument, const SessionPaths& paths, platform::Ui& ui);
+    MainBehaviour(std::string modeArgument, const SessionPaths& paths, platform::Ui& ui,
+                  WorkingFolder workingFolder = WorkingFolder::Current);
 
     void Created(platform::forms::FormView& view) override;
     void Shown(platform::forms::FormView& view) override;
@@ -24,6 +32,14 @@ public:
 private:
     void ShapeIdentifierEdits(platform::forms::FormView& view);
     void FillGrid(platform::forms::FormView& view);
+    // The remembered folder entered, or a new one asked for; false when the
+    // user chose none.
+    bool EnterRememberedFolder();
+    // Makes `folder` the current folder and remembers it (a refusal to save is
+    // shown, and the folder still serves this run).
+    void EnterFolder(const std::string& folder);
+    void ChangeFolder(platform::forms::FormView& view);
+    void ShowFolder(platform::forms::FormView& view);
     void Export(platform::forms::FormView& view);
     void Check(platform::forms::FormView& view);
     // The window's edits of the mode's own settings, by Banca.ini key.
@@ -32,6 +48,8 @@ private:
     std::string modeArgument_;
     platform::Ui& ui_;
     BankExporter exporter_;
+    WorkingFolder workingFolder_;
+    bool inWorkingFolder_ = true;  // false until the shortcut's folder is chosen
 };
 
 }  // namespace bankexport

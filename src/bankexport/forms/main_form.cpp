@@ -50,8 +50,9 @@ constexpr std::array kControls{
             .left = kWidth - 8 - 186, .top = 37, .width = 186, .height = 12, .textAlign = TextAlign::Right,
             .fontPixels = 9},
     // The codes of a mode's own settings (mode "15": the flow's SIOPE and A2A
-    // codes), in a strip above the buttons shown only in that mode.
-    Control{.name = "paPannelloCodici", .kind = Kind::Panel, .align = Align::Bottom, .height = 48, .visible = false},
+    // codes), in a strip above the buttons shown only in that mode; below
+    // them the working folder the lists come from, and its change.
+    Control{.name = "paPannelloCodici", .kind = Kind::Panel, .align = Align::Bottom, .height = 76, .visible = false},
     Control{.name = "laCodiceSiope", .kind = Kind::Label, .parent = "paPannelloCodici", .caption = "Codice SIOPE",
             .left = 8, .top = 4, .width = 110, .height = 13},
     Control{.name = "edCodiceSiope", .kind = Kind::Edit, .parent = "paPannelloCodici", .left = 8, .top = 20,
@@ -64,6 +65,10 @@ constexpr std::array kControls{
             .caption = "Tramite banca (A2A)", .left = 240, .top = 4, .width = 110, .height = 13},
     Control{.name = "edTramiteBanca", .kind = Kind::Edit, .parent = "paPannelloCodici", .left = 240, .top = 20,
             .width = 110, .height = 21, .maxLength = 12},
+    Control{.name = "laCartellaLavoro", .kind = Kind::Label, .parent = "paPannelloCodici", .left = 8, .top = 53,
+            .width = kWidth - 8 - 6 - 110 - 8, .height = 13},
+    Control{.name = "buCambiaCartella", .kind = Kind::Button, .parent = "paPannelloCodici",
+            .caption = "Cambia cartella...", .left = kWidth - 8 - 110, .top = 47, .width = 110, .height = 25},
 };
 
 }  // namespace

@@ -6,14 +6,14 @@
 
 namespace bankexport {
 
-int RunWindow(int& argc, char** argv, const std::string& mode) {
+int RunWindow(int& argc, char** argv, const std::string& mode, WorkingFolder workingFolder) {
     SessionPaths paths;
     return platform::forms::RunMainForm(
         argc, argv,
         {.title = "bankexport_MIUR",
          .form = &kMainForm,
          .prepare = [&] { paths = ReadSessionPaths(); },
-         .behaviour = [&](platform::Ui& ui) { return std::make_unique<MainBehaviour>(mode, paths, ui); }});
+         .behaviour = [&](platform::Ui& ui) { return std::make_unique<MainBehaviour>(mode, paths, ui, workingFolder); }});
 }
 
 }  // namespace bankexport
