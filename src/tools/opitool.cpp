@@ -1,6 +1,6 @@
 // opitool: the OPI flows of orders against their schema, and their signatures.
 //
-//   opitool validate FILE                          schema problems with their lines
+//   opitool validate [--bozza] FILE                schema problems with their lines (a draft: but its signature)
 //   opitool sign FILE --pkcs12 P12 [--out OUT]     one more parallel XAdES signature
 //   opitool verify FILE                            schema, then each signature's signer and outcome
 //
@@ -35,10 +35,12 @@ platform::XmlDocument ReadFlow(const std::string& path) {
 
 std::string SchemaName() { return "schema OPI " + opi::FlowSchemaFiles().main; }
 
-int Validate(const std::string& path) {
-    const std::vector<platform::XmlProblem> problems = opi::ValidateFlow(ReadFlow(path));
+int Validate(const std::string& path, bool draft) {
+    const platform::XmlDocument flow = ReadFlow(path);
+    const std::vector<platform::XmlProblem> problems = draft ? opi::ValidateDraftFlow(flow) : opi::ValidateFlow(flow);
     if (problems.empty()) {
-        std::cout << "Il flusso \"" << path << "\" è conforme allo " << SchemaName() << "\n";
+        std::cout << "Il flusso \"" << path << "\" è conforme allo " << SchemaName()
+                  << (draft ? " (come bozza: la firma può mancare)" : "") << "\n";
         return kExitValid;
     }
     std::cout << "Il flusso \"" << path << "\" non è conforme allo " << SchemaName() << ":\n" << opi::ProblemLines(problems);
@@ -84,7 +86,8 @@ int Usage() { return platform::RejectCommandLine("Argomenti non validi", opitool
 
 int main(int argc, char** argv) {
     return platform::RunTool(argc, argv, opitool::ProgramUsage(), [](const std::vector<std::string>& args) {
-        if (args.size() == 2 && args[0] == "validate") return Validate(args[1]);
+        if (args.size() == 2 && args[0] == "validate") return Validate(args[1], false);
+        if (args.size() == 3 && args[0] == "validate" && args[1] == "--bozza") return Validate(args[2], true);
         if (args.size() == 2 && args[0] == "verify") return Verify(args[1]);
         if (args.size() < 2 || args[0] != "sign") return Usage();
         std::string pkcs12, out = args[1];

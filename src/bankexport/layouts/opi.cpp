@@ -17,6 +17,7 @@
 #include "bankexport/layouts/layouts.h"
 #include "bankexport/layouts/opi_flow.h"
 #include "bankexport/layouts/opi_rules.h"
+#include "bankexport/layouts/opi_schema_check.h"
 #include "bankexport/layouts/record_layout.h"
 #include "bankexport/layouts/record_text.h"
 #include "bankexport/lookup_tables.h"
@@ -311,6 +312,10 @@ public:
             return WriteOutcome::Success;
         }
         if (!problems_.empty() || HasOrderProblems()) return Refuse();
+        for (const PlannedFlow& flow : flows) {
+            if (std::string fault = FlowSchemaFault(flow.fileName, flow.xml, false); !fault.empty())
+                return RefuseOwnFault(fault);
+        }
         WriteFlows(flows);
         return WriteOutcome::Success;
     }
@@ -442,6 +447,13 @@ private:
         if (!run_.logFileName.empty()) text += "\r\nL'elenco completo è nel registro " + run_.logFileName + ".";
         context_.ui.Message(platform::MsgKind::Error, text);
         if (!run_.logFileName.empty()) context_.ui.OpenInTextEditor(run_.logFileName);
+        return WriteOutcome::Failure;
+    }
+
+    // Nothing of the list is delivered: the school could not mend it by changing its data.
+    WriteOutcome RefuseOwnFault(const std::string& fault) const {
+        Log("Flusso OPI non consegnato: distinta " + context_.list.numberText(), {fault});
+        context_.ui.Message(platform::MsgKind::Error, fault);
         return WriteOutcome::Failure;
     }
 

@@ -1,6 +1,6 @@
 // Mode "15" (OPI flows for SIOPE+) through the real program: the flows of
-// generated lists validate against the flow schema (but for the signature,
-// which a placeholder stands for) and keep the writer's rules; every rule and
+// generated lists validate against the bundled flow schema (but for the
+// signature they do not have yet) and keep the writer's rules; every rule and
 // every missing code refuses the list by name, writing nothing; the order
 // check reports the same without writing.
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 
 #include "bank_test_support.h"
 #include "platform/text/encoding.h"
+#include "platform/xml/xml_document.h"
+#include "shared/opi/flow_check.h"
 #include "support/run_program.h"
 
 namespace {
@@ -21,15 +23,6 @@ using namespace bank_test;
 
 const std::string kSepaIban = "IT12L9999901000000000000001";
 
-// A schema-valid signature, where the signer's would go: the schema wants one.
-const char kPlaceholderSignature[] =
-    "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:SignedInfo>"
-    "<ds:CanonicalizationMethod Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#\"/>"
-    "<ds:SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>"
-    "<ds:Reference URI=\"\"><ds:DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/>"
-    "<ds:DigestValue>AA==</ds:DigestValue></ds:Reference></ds:SignedInfo>"
-    "<ds:SignatureValue>AA==</ds:SignatureValue></ds:Signature>";
-
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -37,26 +30,9 @@ std::string ReadBytes(const std::string& path) {
     return bytes.str();
 }
 
-// Validates an unsigned flow with xmllint against the flow schema; "" when valid.
-std::string SchemaErrors(const test_support::TempDir& temp, const std::string& flow) {
-#if KV_OPI_SCHEMA_CHECK
-    std::string signedForm = flow;
-    const size_t end = signedForm.rfind("</flusso_ordinativi>");
-    if (end == std::string::npos) return "no flusso_ordinativi";
-    signedForm.insert(end, kPlaceholderSignature);
-    const std::string path = temp.Write("validated.xml", signedForm);
-    test_support::ProgramRun xmllint;
-    xmllint.program = KV_XMLLINT;
-    xmllint.arguments = {"--noout", "--schema", KV_OPI_SCHEMA_DIR "/OPI_FLUSSO_ORDINATIVI_V_1_7_1.xsd", path};
-    const auto run = test_support::RunProgram(xmllint);
-    return run.exitCode == 0 ? std::string() : run.err + run.out;
-#else
-    // The Windows tests run the same flows through the Windows program; the
-    // Linux run of this test validates them.
-    static_cast<void>(temp);
-    static_cast<void>(flow);
-    return {};
-#endif
+// What the bundled flow schema refuses in an unsigned flow, but its missing signature; "" when valid.
+std::string SchemaErrors(const std::string& flow) {
+    return opi::ProblemLines(opi::ValidateDraftFlow(platform::XmlDocument::Parse(flow, "flusso.xml")));
 }
 
 Row Mandato(const std::string& id, const std::string& number, const std::string& amount) {
@@ -107,7 +83,7 @@ protected:
         std::vector<pugi::xml_document> documents;
         for (const std::string& name : Flows()) {
             const std::string bytes = ReadBytes(folder.Dest(name));
-            EXPECT_EQ(SchemaErrors(folder.Temp(), bytes), "") << name;
+            EXPECT_EQ(SchemaErrors(bytes), "") << name;
             EXPECT_LE(bytes.size(), 184000u) << name;
             documents.emplace_back().load_string(bytes.c_str());
         }
