@@ -68,6 +68,8 @@ struct BankMode {
 
     // Orders with a negative competence or residue amount are left out of the lists.
     bool onlyNonNegativeOrders = false;
+    // The writer can sign what it writes (SetSigner) before it is delivered.
+    bool signsFlows = false;
 
     std::span<const ModeSetting> settings = {};
     SettingsCheckFn checkSettings = nullptr;

@@ -6,7 +6,7 @@
 //
 // Exit status: 0 valid (signed), 1 not valid, 2 an error.
 #include <iostream>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,16 +64,8 @@ int Verify(const std::string& path) {
 
 int Sign(const std::string& path, const std::string& pkcs12Path, const std::string& outPath) {
     const std::string flow = platform::ReadFileBytes(path);
-    const std::string pkcs12 = platform::ReadFileBytes(pkcs12Path);
     std::string password = platform::ReadPasswordLine(std::cin);
-    std::optional<platform::Pkcs12Signer> signer;
-    try {
-        signer.emplace(pkcs12, password, pkcs12Path);
-    } catch (...) {
-        platform::WipeSecret(password);
-        throw;
-    }
-    platform::WipeSecret(password);
+    const std::unique_ptr<platform::Pkcs12Signer> signer = platform::OpenPkcs12File(pkcs12Path, password);
     const std::string signedFlow = opi::SignFlow(flow, path, *signer, platform::SigningTimeNow());
     platform::ReplaceFileAtomically(outPath, signedFlow);
     std::cout << "Flusso firmato: " << outPath << "\n";

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/errors.h"
+#include "platform/files/textfile.h"
 #include "platform/xml/xml_library.h"
 
 namespace platform {
@@ -93,6 +94,17 @@ _xmlSecKey* Pkcs12Signer::NewKey() const {
 void WipeSecret(std::string& secret) {
     if (!secret.empty()) OPENSSL_cleanse(secret.data(), secret.size());
     secret.clear();
+}
+
+std::unique_ptr<Pkcs12Signer> OpenPkcs12File(const std::string& path, std::string& password) {
+    try {
+        auto signer = std::make_unique<Pkcs12Signer>(ReadFileBytes(path), password, path);
+        WipeSecret(password);
+        return signer;
+    } catch (...) {
+        WipeSecret(password);
+        throw;
+    }
 }
 
 }  // namespace platform

@@ -12,6 +12,9 @@
 #include <sstream>
 
 #include "bank_test_support.h"
+#include "opi_fixture.h"
+#include "platform/xml/xml_signature.h"
+#include "test_identity.h"
 #include "platform/text/encoding.h"
 #include "platform/xml/xml_document.h"
 #include "shared/opi/flow_check.h"
@@ -20,83 +23,7 @@
 namespace {
 
 using namespace bank_test;
-
-const std::string kSepaIban = "IT12L9999901000000000000001";
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// What the bundled flow schema refuses in an unsigned flow, but its missing signature; "" when valid.
-std::string SchemaErrors(const std::string& flow) {
-    return opi::ProblemLines(opi::ValidateDraftFlow(platform::XmlDocument::Parse(flow, "flusso.xml")));
-}
-
-Row Mandato(const std::string& id, const std::string& number, const std::string& amount) {
-    return {{"ID_MANDATO", id},        {"ABI_IST", "99999"},       {"ESERCIZIO_FIN", "2024"},
-            {"COD_MOV", number},       {"DATA_EMISSIONE", "20240310"}, {"IMPORTO", amount},
-            {"IMPORTO_BOLLO", "0"},    {"BOLLO", "1"},             {"MOD_PAGAM", "1"},
-            {"CAUSALE", "Fornitura"},  {"DETTAGLIO_CAUSALE", "carta\r\ne toner"},
-            {"COD_FISC_BEN", "RSSMRA80A01H501U"}, {"RAG_SOC_BEN", "Mario & Rossi <srl>"},
-            {"INDIRIZZO_BEN", "Via Verdi 2"}, {"CAP_BEN", "00100"}, {"COMUNE_BEN", "Roma"}, {"PROV_BEN", "RM"},
-            {"IBAN", kSepaIban},       {"ESTERA", "0"}};
-}
-
-Row Reversale(const std::string& id, const std::string& number, const std::string& amount) {
-    return {{"ID_REVERSALE", id},     {"ABI_IST", "99999"},  {"ESERCIZIO_FIN", "2024"}, {"COD_MOV", number},
-            {"DATA_EMISSIONE", "20240311"}, {"IMPORTO", amount}, {"IMPORTO_BOLLO", "0"}, {"BOLLO", "1"},
-            {"MOD_PAGAM", "1"},       {"CAUSALE", "Contributo"}, {"COD_FISC_BEN", "80000000002"},
-            {"RAG_SOC_BEN", "Comune di Prova"}, {"INDIRIZZO_BEN", "Piazza 1"}, {"CAP_BEN", "00100"},
-            {"COMUNE_BEN", "Roma"}};
-}
-
-Row Settlement(const std::string& mandato, const std::string& amount, const std::string& name) {
-    return {{"ID_MANDATO", mandato}, {"Importo", amount}, {"Importo_Bollo", "0"}, {"ID_BOLLO", "1"},
-            {"IBAN", "IT55R9999902000000000000002"}, {"CF_DESTINATARIO", "RSSMRA80A01H501U"},
-            {"DESC_DESTINATARIO", name}, {"IND_DESTINATARIO", "Via Roma 1"}, {"CAP_DESTINATARIO", "00100"},
-            {"COM_DESTINATARIO", "Roma"}, {"OPERAZIONE", "Compenso " + name}};
-}
-
-const std::vector<std::string> kCodes = {"--id",           "1234567",      "--id2",         "ABC123",
-                                         "--codice-siope", "000712345",    "--tramite-ente", "A2A-12345678",
-                                         "--tramite-banca", "A2A-87654321"};
-
-class OpiTest : public ::testing::Test {
-protected:
-    void SetUp() override { folder.SetSchool("RMIC00000X", "Istituto Comprensivo Prova", "80000000002"); }
-
-    test_support::ProgramResult Run(const std::string& lists, std::vector<std::string> more = {},
-                                    std::vector<std::string> codes = kCodes) {
-        std::vector<std::string> args{"--lists", lists};
-        args.insert(args.end(), codes.begin(), codes.end());
-        args.insert(args.end(), more.begin(), more.end());
-        return folder.Run("15", args);
-    }
-
-    std::vector<std::string> Flows() const { return folder.DestFiles(); }
-
-    // Every flow in the destination validated and parsed.
-    std::vector<pugi::xml_document> ReadFlows() {
-        std::vector<pugi::xml_document> documents;
-        for (const std::string& name : Flows()) {
-            const std::string bytes = ReadBytes(folder.Dest(name));
-            EXPECT_EQ(SchemaErrors(bytes), "") << name;
-            EXPECT_LE(bytes.size(), 184000u) << name;
-            documents.emplace_back().load_string(bytes.c_str());
-        }
-        return documents;
-    }
-
-    std::string Settings() const { return ReadBytes(folder.SettingsFile()); }
-    void WriteSettings(const std::string& lines) const {
-        folder.Temp().Write("install/usr/zel/xba/Banca.ini", "[Dati15]\r\n" + lines);
-    }
-
-    BankFolder folder;
-};
+using namespace opi_fixture;
 
 std::string Text(const pugi::xml_node& node, const char* path) {
     return node.first_element_by_path(path).text().as_string();
@@ -333,6 +260,42 @@ TEST_F(OpiTest, CheckOfASoundListReportsNothingAndWritesNothing) {
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
     EXPECT_EQ(check.out, "Distinta;Tipo;Numero;Campo;Valore;Problema\r\n");
     EXPECT_TRUE(Flows().empty());
+}
+
+// With --pkcs12 every flow is signed before it is delivered, and named as signed;
+// a wrong password stops before anything is read or written.
+TEST_F(OpiTest, SignedExportDeliversVerifiedFlowsAndAWrongPasswordWritesNothing) {
+    folder.AddList(12, TodayPacketDate(), {1}, {7});
+    folder.mandati.rows = {Mandato("1", "41", "12.5")};
+    folder.reversali.rows = {Reversale("7", "5", "35.5")};
+    const std::string p12 = folder.Temp().Write("dsga.p12", opi_test::MakeTestIdentity("Maria Bianchi", "segreta").pkcs12);
+
+    folder.standardInput = "sbagliata\n";
+    const auto wrong = Run("12", {"--pkcs12", p12});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.err.find("Password errata per il certificato \"" + p12 + "\""), std::string::npos) << wrong.err;
+    EXPECT_EQ(wrong.err.find("sbagliata"), std::string::npos) << "the password is never shown";
+    EXPECT_TRUE(Flows().empty());
+    EXPECT_TRUE(folder.LogFiles().empty());
+    EXPECT_EQ(Settings().find("ProgressivoFlusso"), std::string::npos);
+
+    folder.standardInput = "segreta\r\n";
+    const auto run = Run("12", {"--pkcs12", p12});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Flows(), std::vector<std::string>{"OPI_RMIC00000X-2024-12-" + TodayText("yyyymmdd") + "-000001.xml"});
+    for (const std::string& name : Flows()) {
+        const opi::FlowCheck check = opi::CheckFlow(platform::XmlDocument::Parse(ReadBytes(folder.Dest(name)), name));
+        EXPECT_TRUE(check.schemaProblems.empty()) << opi::ProblemLines(check.schemaProblems);
+        ASSERT_EQ(check.signatures.size(), 1u);
+        EXPECT_TRUE(check.signatures[0].valid) << check.signatures[0].detail;
+        EXPECT_EQ(check.signatures[0].signer, "Maria Bianchi");
+    }
+
+    folder.standardInput = "segreta\n";
+    const auto otherMode = folder.Run("2", {"--lists", "12", "--id", "12345", "--id2", "7654321", "--pkcs12", p12});
+    EXPECT_EQ(otherMode.exitCode, 2);
+    EXPECT_NE(otherMode.err.find("--pkcs12: il modo \"2\" non scrive flussi da firmare."), std::string::npos)
+        << otherMode.err;
 }
 
 }  // namespace
