@@ -3,7 +3,8 @@
 // identifier edits shaped by the bank mode and the lists dated today or
 // before; once shown, the identifiers of the last export; the key filter of
 // the identifiers; "Confeziona Dati" (the export, then the window closes) and
-// "Controlla Dati" (the order check and its report).
+// "Controlla Dati" (the order check and its report); in a mode that signs its
+// flows, "Firma i flussi" with the certificate chosen and its password.
 #include <map>
 #include <string>
 
@@ -26,12 +27,18 @@ private:
     void FillGrid(platform::forms::FormView& view);
     void Export(platform::forms::FormView& view);
     void Check(platform::forms::FormView& view);
+    void ChooseCertificate(platform::forms::FormView& view);
+    // With "Firma i flussi" ticked, the signer of the certificate chosen, its
+    // password asked now; false when the user gives none (nothing is exported).
+    // A wrong password throws, before anything is read.
+    bool PrepareSigner(platform::forms::FormView& view);
     // The window's edits of the mode's own settings, by Banca.ini key.
     std::map<std::string, std::string> TypedSettings(platform::forms::FormView& view) const;
 
     std::string modeArgument_;
     platform::Ui& ui_;
     BankExporter exporter_;
+    std::string certificate_;  // the PKCS#12 file chosen with "Certificato..."
 };
 
 }  // namespace bankexport
