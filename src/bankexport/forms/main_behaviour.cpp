@@ -6,8 +6,8 @@
 #include "bankexport/forms/order_check_form.h"
 #include "platform/files/paths.h"
 #include "platform/program/program_version.h"
-#include "platform/xml/pkcs12_signer.h"
 #include "platform/text/datetime.h"
+#include "platform/xml/pkcs12_signer.h"
 
 namespace bankexport {
 

@@ -23,11 +23,11 @@
 #include "bankexport/lookup_tables.h"
 #include "bankexport/order_columns.h"
 #include "platform/files/textfile.h"
-#include "platform/xml/xml_signature.h"
-#include "shared/opi/flow_signing.h"
 #include "platform/text/datetime.h"
 #include "platform/text/encoding.h"
 #include "platform/text/numtext.h"
+#include "platform/xml/xml_signature.h"
+#include "shared/opi/flow_signing.h"
 
 namespace bankexport {
 namespace {
