@@ -9,6 +9,7 @@
 #include "sendflows/test_server/stub_usage.h"
 #include "sendflows/usage.h"
 #include "tools/cdstool_usage.h"
+#include "tools/opitool_usage.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     }
     for (const platform::ProgramUsage* usage :
          {&sendflows::ProgramUsage(), &miurexport::ProgramUsage(), &bankexport::ProgramUsage(),
-          &cdstool::ProgramUsage(), &flowstub::ProgramUsage()}) {
+          &cdstool::ProgramUsage(), &opitool::ProgramUsage(), &flowstub::ProgramUsage()}) {
         const std::string path = std::string(argv[1]) + "/" + usage->program + ".1";
         std::ofstream page(path, std::ios::binary | std::ios::trunc);
         page << platform::ManualPage(*usage);

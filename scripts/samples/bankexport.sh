@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs `bankexport 2` (Intesa layout, delivered as a zip archive),
 # `bankexport 8` (ministry-standard layout of Popolare di Verona, delivered as
-# copies) and `bankexport 15` (OPI flows, each validated against the flow
-# schema with xmllint) in batch mode on a copy of the sample working folder and lists what
+# copies) and `bankexport 15` (OPI flows, each validated as a draft against
+# the bundled flow schema with the program's own `opitool validate --bozza`) in batch mode on a copy of the sample working folder and lists what
 # they delivered. The registry stand-in and the
 # installation folder (where Banca.ini goes) are temporary too, so nothing
 # outside the temporary folder is touched but the program's own log folder.
@@ -41,14 +41,8 @@ printf '[Dati15]\r\nIdentificativo=1234567\r\nIdentificativoEnte=UFZZ01\r\nCodic
     >> "$tmp/install/usr/zel/xba/Banca.ini"
 (cd "$tmp/work" && KORMAVALE_REGISTRY="$tmp/registry.ini" "$program" 15 --batch --lists all --dest "$tmp/dest-opi")
 ls -l "$tmp/dest-opi"
-schema=${KV_OPI_SCHEMA_DIR:-data/opi/xsd}/OPI_FLUSSO_ORDINATIVI_V_1_7_1.xsd
-if command -v xmllint >/dev/null && [ -f "$schema" ]; then
-  for flow in "$tmp"/dest-opi/*.xml; do
-    # Unsigned, a flow lacks only its signature: a placeholder stands for it.
-    sed 's|</flusso_ordinativi>|<ds:Signature xmlns:ds="http://www.w3.org/2000/09/xmldsig#"><ds:SignedInfo><ds:CanonicalizationMethod Algorithm="http://www.w3.org/2001/10/xml-exc-c14n#"/><ds:SignatureMethod Algorithm="http://www.w3.org/2001/04/xmldsig-more#rsa-sha256"/><ds:Reference URI=""><ds:DigestMethod Algorithm="http://www.w3.org/2001/04/xmlenc#sha256"/><ds:DigestValue>AA==</ds:DigestValue></ds:Reference></ds:SignedInfo><ds:SignatureValue>AA==</ds:SignatureValue></ds:Signature></flusso_ordinativi>|' \
-        "$flow" > "$tmp/validated.xml"
-    xmllint --noout --schema "$schema" "$tmp/validated.xml" && echo "valid: $(basename "$flow")"
-  done
-else
-  echo "xmllint or the flow schema missing: flows not validated"
-fi
+opitool=$build/src/tools/opitool
+for flow in "$tmp"/dest-opi/*.xml; do
+  # Unsigned, a flow may lack only its signature; one the schema refuses stops the run.
+  "$opitool" validate --bozza "$flow"
+done

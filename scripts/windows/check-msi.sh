@@ -22,8 +22,8 @@ wine_run() { "$root/cmake/wine-emulator.sh" "$@"; }
 version=$(sed -n 's/^#define KV_VERSION_TEXT "\(.*\)"/\1/p' "$build/generated/app_version.h")
 
 files=$(msiinfo export "$msi" File)
-for name in sendflows.exe miurexport.exe bankexport.exe cdstool.exe flowservice-stub.exe \
-            sendflows.txt miurexport.txt bankexport.txt cdstool.txt flowservice-stub.txt sendflows.ini guida.html; do
+for name in sendflows.exe miurexport.exe bankexport.exe cdstool.exe opitool.exe flowservice-stub.exe \
+            sendflows.txt miurexport.txt bankexport.txt cdstool.txt opitool.txt flowservice-stub.txt sendflows.ini guida.html; do
   grep -q "^$name"$'\t' <<<"$files" || { echo "missing from the MSI: $name" >&2; exit 1; }
 done
 # The guide's Start menu entry opens the guide installed beside the programs.
@@ -83,7 +83,7 @@ expect_entries() {
 }
 expect_versions() {
   local program shown
-  for program in sendflows miurexport bankexport cdstool flowservice-stub; do
+  for program in sendflows miurexport bankexport cdstool opitool flowservice-stub; do
     shown=$(wine_run "$folder/$program.exe" --version | tr -d '\r')
     [ "$shown" = "$program $version" ] || { echo "$1: unexpected version: $shown" >&2; exit 1; }
   done

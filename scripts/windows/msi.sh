@@ -36,7 +36,7 @@ cp "$guide" "$stage/guida.html"
 program_files=""
 help_files=""
 for program in src/sendflows/sendflows src/miurexport/miurexport src/bankexport/bankexport src/tools/cdstool \
-               src/sendflows/flowservice-stub; do
+               src/tools/opitool src/sendflows/flowservice-stub; do
   exe=$build/$program.exe
   [ -f "$exe" ] || { echo "windows-msi: $exe is missing: build it first (scripts/build-windows.sh)" >&2; exit 1; }
   name=$(basename "$program")

@@ -68,6 +68,8 @@ struct BankMode {
 
     // Orders with a negative competence or residue amount are left out of the lists.
     bool onlyNonNegativeOrders = false;
+    // The writer can sign what it writes (SetSigner) before it is delivered.
+    bool signsFlows = false;
 
     // Started from the shortcut (--cartella-lavoro), the window enters the
     // working folder Banca.ini remembers, and shows it with a way to change it.

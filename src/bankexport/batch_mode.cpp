@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "bankexport/working_folder.h"
+#include "platform/program/password_line.h"
 #include "platform/ui/batch_ui.h"
+#include "platform/xml/pkcs12_signer.h"
 #include "platform/text/encoding.h"
 #include "platform/errors.h"
 #include "platform/text/numtext.h"
@@ -28,10 +30,22 @@ std::vector<char32_t> Characters(std::string_view utf8) {
     return characters;
 }
 
+// The signer of --pkcs12, whose password is the first line of standard input
+// (never an argument: the command line is visible to every user of the
+// computer). Opened before anything is read or written, so that a wrong
+// password stops the export at once.
+std::shared_ptr<const platform::Signer> OpenFlowSigner(const std::string& path, const std::string& mode) {
+    const BankMode* bankMode = FindBankMode(mode);
+    if (bankMode == nullptr || !bankMode->signsFlows)
+        throw platform::AppError("--pkcs12: il modo \"" + mode + "\" non scrive flussi da firmare.");
+    std::string password = platform::ReadPasswordLine(std::cin);
+    return platform::OpenPkcs12File(path, password);
+}
+
 }  // namespace
 
 std::vector<std::string> BatchOptionNames() {
-    std::vector<std::string> names{"lists", "id", "id2"};
+    std::vector<std::string> names{"lists", "id", "id2", "pkcs12"};
     for (const BankMode& mode : BankModes()) {
         for (const ModeSetting& setting : mode.settings) {
             if (std::find(names.begin(), names.end(), setting.option) == names.end()) names.emplace_back(setting.option);
@@ -93,7 +107,10 @@ void CheckTypedIdentifier(const std::string& option, const std::string& value, c
 int RunBatch(const platform::CommandLine& commandLine, platform::Ui& ui, const std::string& mode,
              const SessionPaths& paths) {
     try {
+        std::shared_ptr<const platform::Signer> signer;
+        if (const auto pkcs12 = commandLine.Option("pkcs12")) signer = OpenFlowSigner(*pkcs12, mode);
         BankExporter exporter(mode, ui, paths);
+        exporter.SetSigner(std::move(signer));
         exporter.Open(platform::Today());
         ui.SetStatus(kReadyText);
 

@@ -84,6 +84,8 @@ public:
     // The values the user typed for them (the window's edits, the batch
     // options), used by the next export or check and saved after a delivery.
     void SetSettingValues(std::map<std::string, std::string> values) { typedSettings_ = std::move(values); }
+    // Who signs the flows of the next exports (a mode with signsFlows); none: drafts.
+    void SetSigner(std::shared_ptr<const platform::Signer> signer) { run_.signer = std::move(signer); }
     std::string SettingsPath() const;
 
     // The working folder Banca.ini remembers for the shortcut (key

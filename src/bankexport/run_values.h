@@ -4,11 +4,16 @@
 // user, the per-list id lists and file names, the log file name.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/text/datetime.h"
+
+namespace platform {
+class Signer;
+}
 
 namespace bankexport {
 
@@ -51,6 +56,8 @@ struct RunValues {
     std::function<std::string(const std::string& key)> setting;
     // What the writers changed (the flow counter), saved with the identifiers.
     std::map<std::string, std::string> changedSettings;
+    // Who signs every flow before it is delivered (mode "15"); none: the flows are drafts.
+    std::shared_ptr<const platform::Signer> signer;
 
     // Financial year (mode "3").
     platform::TDateTime yearStart = -1.0;

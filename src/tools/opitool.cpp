@@ -1,6 +1,6 @@
 // opitool: the OPI flows of orders against their schema, and their signatures.
 //
-//   opitool validate FILE                          schema problems with their lines
+//   opitool validate [--bozza] FILE                schema problems with their lines (a draft: but its signature)
 //   opitool sign FILE --pkcs12 P12 [--out OUT]     one more parallel XAdES signature
 //   opitool sign FILE --certificato-archivio TESTO [--batch] [--out OUT]
 //                                                  the same with a certificate of the Windows store
@@ -41,10 +41,12 @@ platform::XmlDocument ReadFlow(const std::string& path) {
 
 std::string SchemaName() { return "schema OPI " + opi::FlowSchemaFiles().main; }
 
-int Validate(const std::string& path) {
-    const std::vector<platform::XmlProblem> problems = opi::ValidateFlow(ReadFlow(path));
+int Validate(const std::string& path, bool draft) {
+    const platform::XmlDocument flow = ReadFlow(path);
+    const std::vector<platform::XmlProblem> problems = draft ? opi::ValidateDraftFlow(flow) : opi::ValidateFlow(flow);
     if (problems.empty()) {
-        std::cout << "Il flusso \"" << path << "\" è conforme allo " << SchemaName() << "\n";
+        std::cout << "Il flusso \"" << path << "\" è conforme allo " << SchemaName()
+                  << (draft ? " (come bozza: la firma può mancare)" : "") << "\n";
         return kExitValid;
     }
     std::cout << "Il flusso \"" << path << "\" non è conforme allo " << SchemaName() << ":\n" << opi::ProblemLines(problems);
@@ -67,17 +69,8 @@ int Verify(const std::string& path) {
 }
 
 std::unique_ptr<platform::Signer> Pkcs12(const std::string& pkcs12Path) {
-    const std::string pkcs12 = platform::ReadFileBytes(pkcs12Path);
     std::string password = platform::ReadPasswordLine(std::cin);
-    std::unique_ptr<platform::Signer> signer;
-    try {
-        signer = std::make_unique<platform::Pkcs12Signer>(pkcs12, password, pkcs12Path);
-    } catch (...) {
-        platform::WipeSecret(password);
-        throw;
-    }
-    platform::WipeSecret(password);
-    return signer;
+    return platform::OpenPkcs12File(pkcs12Path, password);
 }
 
 struct SignRequest {
@@ -114,7 +107,8 @@ int Usage() { return platform::RejectCommandLine("Argomenti non validi", opitool
 
 int main(int argc, char** argv) {
     return platform::RunTool(argc, argv, opitool::ProgramUsage(), [](const std::vector<std::string>& args) {
-        if (args.size() == 2 && args[0] == "validate") return Validate(args[1]);
+        if (args.size() == 2 && args[0] == "validate") return Validate(args[1], false);
+        if (args.size() == 3 && args[0] == "validate" && args[1] == "--bozza") return Validate(args[2], true);
         if (args.size() == 2 && args[0] == "verify") return Verify(args[1]);
         if (args.size() == 1 && args[0] == "certificati") return Certificates();
         if (args.size() < 2 || args[0] != "sign") return Usage();

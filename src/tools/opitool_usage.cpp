@@ -7,7 +7,7 @@ const platform::ProgramUsage& ProgramUsage() {
         "opitool", "verifica e firma i flussi di ordinativi OPI (SIOPE+)",
         std::string(
             "Sintassi:\n"
-            "  opitool validate FILE\n"
+            "  opitool validate [--bozza] FILE\n"
             "  opitool sign FILE --pkcs12 CERTIFICATO [--out DESTINAZIONE]\n"
             "  opitool sign FILE --certificato-archivio TESTO [--batch] [--out DESTINAZIONE]\n"
             "  opitool certificati\n"
@@ -20,8 +20,9 @@ const platform::ProgramUsage& ProgramUsage() {
             "Le firme sono parallele: una seconda firma lascia valida la prima.\n"
             "\n"
             "Comandi:\n"
-            "  validate FILE\n"
-            "      controlla il flusso rispetto allo schema e stampa ogni errore con la sua riga\n"
+            "  validate [--bozza] FILE\n"
+            "      controlla il flusso rispetto allo schema e stampa ogni errore con la sua riga; con\n"
+            "      --bozza il flusso non ancora firmato può mancare della firma, e solo di quella\n"
             "  sign FILE --pkcs12 CERTIFICATO [--out DESTINAZIONE]\n"
             "      aggiunge una firma con la chiave e il certificato del file PKCS#12 (.p12, .pfx); la\n"
             "      password è la prima riga dello standard input, mai un argomento. Scrive DESTINAZIONE\n"

@@ -239,6 +239,7 @@ test_support::ProgramResult BankFolder::RunProgram(const std::string& mode, std:
     run.arguments.insert(run.arguments.end(), args.begin(), args.end());
     run.workingDir = temp_.File("work");
     run.environment = environment;
+    run.standardInput = standardInput;
     mainDir_.Set(InstallDir());
     for (auto& variable : mainDir_.Environment()) run.environment.push_back(std::move(variable));
     return test_support::RunProgram(run);

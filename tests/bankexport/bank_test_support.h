@@ -72,6 +72,8 @@ public:
     // Variables added to the program's environment; at first HOME and
     // XDG_STATE_HOME, folders (not made) of this test's own.
     std::vector<std::pair<std::string, std::string>> environment;
+    // What the program reads on its standard input (a certificate's password), none when empty.
+    std::optional<std::string> standardInput;
 
     // The working folder's tables (all written by WriteFiles, empty unless filled).
     PacketTable distinte, datiIstituto, mandati, reversali;

@@ -1,12 +1,14 @@
 // What the exporter's window does, without any window: the identifier edits
 // per bank mode, the key filter, the saved identifiers, a press that stops,
-// "Controlla Dati" with its report ("Copia", "Salva CSV..."), and the working
-// folder of a start from the shortcut.
+// "Controlla Dati" with its report ("Copia", "Salva CSV..."), the working
+// folder of a start from the shortcut, and the signing of mode "15" ("Firma
+// i flussi", the certificate, its password).
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "bank_test_support.h"
+#include "layouts/opi_fixture.h"
 #include "bankexport/forms/main_behaviour.h"
 #include "bankexport/forms/main_form.h"
 #include "bankexport/forms/order_check_behaviour.h"
@@ -19,6 +21,7 @@
 #include "support/fake_form_view.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "test_identity.h"
 
 namespace {
 
@@ -250,6 +253,57 @@ TEST(WorkingFolder, ALongFolderKeepsItsStartAndItsOwnName) {
     // 6 characters, "...", the last 11 (a two-byte character among them).
     EXPECT_EQ(bankexport::ShortFolderText("C:\\Programmi\\Contabilit\xC3\xA0\\Distinte", 20),
               "C:\\Pro...t\xC3\xA0\\Distinte");
+TEST_F(MainBehaviourTest, ModeFifteenSignsWithTheCertificateChosenAndItsPasswordAsked) {
+    folder.SetSchool("RMIC00000X", "Istituto Comprensivo Prova", "80000000002");
+    folder.AddList(12, bank_test::TodayPacketDate(), {1}, {});
+    folder.mandati.rows = {opi_fixture::Mandato("1", "41", "12.5")};
+    folder.WriteFiles();
+    folder.Temp().Write("install/usr/zel/xba/Banca.ini",
+                        "[Dati15]\r\nIdentificativo=1234567\r\nIdentificativoEnte=ABC123\r\nCodiceSIOPE=000712345\r\n"
+                        "TramiteEnte=A2A-12345678\r\nTramiteBanca=A2A-87654321\r\n");
+    const std::string p12 = folder.Temp().Write("dsga.p12", opi_test::MakeTestIdentity("Maria Bianchi", "segreta").pkcs12);
+    FakeFormView view(bankexport::kMainForm);
+    bankexport::MainBehaviour behaviour("15", Paths(), ui);
+    view.Start(behaviour);
+    EXPECT_TRUE(view.Visible("cbFirma"));
+    view.State("grDistinte").selected = {1};  // list 12
+
+    // Ticked without a certificate: nothing is asked or exported.
+    view.SetChecked("cbFirma", true);
+    ASSERT_TRUE(view.Click("buEsporta"));
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_NE(ui.MessageTexts()[0].find("scegliere con \"Certificato...\" il file del certificato"), std::string::npos);
+    EXPECT_TRUE(ui.FolderTitles().empty());
+
+    ui.File(p12);
+    ASSERT_TRUE(view.Click("buCertificato"));
+    EXPECT_EQ(view.Text("laCertificato"), "dsga.p12");
+
+    // A wrong password stops before the folder is asked; the window stays open.
+    ui.Input("sbagliata");
+    ASSERT_TRUE(view.Click("buEsporta"));
+    ASSERT_EQ(ui.Errors().size(), 1u);
+    EXPECT_NE(ui.Errors()[0].find("Password errata per il certificato"), std::string::npos) << ui.Errors()[0];
+    EXPECT_TRUE(ui.FolderTitles().empty());
+    EXPECT_FALSE(view.Closed());
+
+    ui.Input("segreta").Folder(folder.Temp().File("dest"));
+    ASSERT_TRUE(view.Click("buEsporta"));
+    EXPECT_TRUE(view.Closed()) << (ui.Errors().size() > 1 ? ui.Errors()[1] : "");
+    const std::vector<std::string> flows = folder.DestFiles();
+    ASSERT_EQ(flows, std::vector<std::string>{"OPI_RMIC00000X-2024-12-" + bank_test::TodayText("yyyymmdd") + "-000001.xml"});
+    const opi::FlowCheck check =
+        opi::CheckFlow(platform::XmlDocument::Parse(opi_fixture::ReadBytes(folder.Dest(flows[0])), flows[0]));
+    EXPECT_TRUE(check.Valid()) << opi::ProblemLines(check.schemaProblems);
+    for (const std::string& line : ui.Log()) EXPECT_EQ(line.find("segreta"), std::string::npos) << line;
+    EXPECT_NE(std::find(ui.Log().begin(), ui.Log().end(), "PASSWORD: Password del certificato \"dsga.p12\":"),
+              ui.Log().end());
+
+    FakeFormView other(bankexport::kMainForm);
+    bankexport::MainBehaviour otherBehaviour("2", Paths(), ui);
+    other.Start(otherBehaviour);
+    EXPECT_FALSE(other.Visible("cbFirma"));
+    EXPECT_FALSE(other.Visible("buCertificato"));
 }
 
 std::vector<CheckFinding> Findings() {

@@ -142,7 +142,7 @@ TEST_F(WindowTest, AfterAStopOrAnErrorTheStatusSaysNothingWasExported) {
 }
 
 TEST_F(WindowTest, EveryModeShowsItsTextsWhole) {
-    for (const char* mode : {"1", "2", "3", "4", "5", "6", "7", "12"}) {
+    for (const char* mode : {"1", "2", "3", "4", "5", "6", "7", "12", "15"}) {
         auto window = Open(mode);
         EXPECT_EQ(test_support::CutTexts(window->form), std::vector<std::string>{}) << mode;
         EXPECT_EQ(window->form.size(), QSize(529, 352)) << mode;

@@ -173,7 +173,7 @@ TEST_F(Win32WindowTest, AfterAStopOrAnErrorTheStatusSaysNothingWasExported) {
 }
 
 TEST_F(Win32WindowTest, EveryModeShowsItsTextsWhole) {
-    for (const char* mode : {"1", "2", "3", "4", "5", "6", "7", "12"}) {
+    for (const char* mode : {"1", "2", "3", "4", "5", "6", "7", "12", "15"}) {
         SCOPED_TRACE(mode);
         auto window = Open(mode);
         EXPECT_EQ(test_support::CutTexts(window->form), std::vector<std::string>{});

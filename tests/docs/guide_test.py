@@ -9,7 +9,12 @@
 - Every key of Banca.ini and sendflows.ini it documents (the table after
   "<!-- chiavi: FILE -->") is one the programs read, and every key they read is
   documented. The keys read are the IniFile calls of src/sendflows/ and
-  src/bankexport/, followed through the helpers that forward a key.
+  src/bankexport/, followed through the helpers that forward a key, through a
+  mode's settings table (the ModeSetting rows a mode's `.settings` names), and
+  through a reader stored as a function (`run.setting = [..](key) {..}`) to
+  every call of it. A key composed at run time ("Bollo" + code) is a family,
+  documented as `Bollo<codice>`; a key read by a mode's own files lives in that
+  mode's section ([Dati15]).
 - Every picture it shows exists for each system that shows it, and every
   picture committed is shown.
 - The page built carries its pictures inside (it opens without a network).
@@ -217,38 +222,37 @@ def pictures(markdown):
 
 # --- the keys the programs read ------------------------------------------
 
-def _arguments(code, open_paren):
-    """The top-level arguments of the call whose "(" is at open_paren."""
-    args, depth, start, i = [], 0, open_paren + 1, open_paren
+def _closing(code, opening, literals=True):
+    """The position of the bracket that closes the one at `opening`, literals skipped; a function's body
+    (literals=False) by its braces alone, since a file's text holds quotes and brackets no literal
+    encloses (comments, character literals)."""
+    opening_marks, closing_marks = ("([{", ")]}") if literals else ("{", "}")
+    depth, i = 0, opening
     while True:
         c = code[i]
-        if c == '"':
+        if literals and c == '"':
             i += 1
-            while code[i] != '"':
+            while code[i] != c:
                 i += 2 if code[i] == "\\" else 1
-        elif c in "([{":
+        elif c in opening_marks:
             depth += 1
-        elif c in ")]}":
+        elif c in closing_marks:
             depth -= 1
             if depth == 0:
-                args.append(code[start:i].strip())
-                return args
-        elif c == "," and depth == 1:
-            args.append(code[start:i].strip())
-            start = i + 1
+                return i
         i += 1
+
+
+def _arguments(code, open_paren):
+    """The top-level arguments of the call whose "(" is at open_paren."""
+    return _split_top(code[open_paren + 1:_closing(code, open_paren)], ",")
 
 
 def _functions(code):
     """[(name, [parameter names], body start, body end, name's position)] of the functions a file defines."""
     found = []
     for m in re.finditer(r"\b(\w+)\s*\(([^;{}()]*)\)\s*(?:const\s*)?(?:noexcept\s*)?\{", code):
-        depth, i = 0, m.end() - 1
-        while True:
-            depth += {"{": 1, "}": -1}.get(code[i], 0)
-            if depth == 0:
-                break
-            i += 1
+        i = _closing(code, m.end() - 1, literals=False)
         names = [re.findall(r"\w+", p.split("=")[0])[-1] for p in m.group(2).split(",") if re.search(r"\w", p)]
         found.append((m.group(1), names, m.end(), i, m.start(1)))
     return found
@@ -259,69 +263,327 @@ def _literal(argument):
     return m.group(1) if m else None
 
 
+def _split_top(expression, separator):
+    """The parts of an expression split at the separators outside brackets and literals."""
+    parts, depth, start, i = [], 0, 0, 0
+    while i < len(expression):
+        c = expression[i]
+        if c == '"':
+            i += 1
+            while expression[i] != '"':
+                i += 2 if expression[i] == "\\" else 1
+        elif c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif depth == 0 and expression.startswith(separator, i):
+            parts.append(expression[start:i].strip())
+            start = i + len(separator)
+            i = start
+            continue
+        i += 1
+    parts.append(expression[start:].strip())
+    return parts
+
+
+def _unwrapped(expression):
+    expression = expression.strip()
+    while expression.startswith("(") and expression.endswith(")"):
+        inner = expression[1:-1]
+        depth = 0
+        for c in inner:
+            depth += {"(": 1, ")": -1}.get(c, 0)
+            if depth < 0:
+                return expression
+        expression = inner.strip()
+    call = re.fullmatch(r"std::string\((.*)\)", expression, re.S)
+    return _unwrapped(call.group(1)) if call else expression
+
+
+FAMILY = "<…>"
+
+
+def family(key):
+    """A key with what changes at run time made one mark: Bollo<codice> and Bollo<…> are one family."""
+    return re.sub(r"<[^>]*>", FAMILY, key).lower()
+
+
+def _rows(code, open_brace):
+    """The top-level {..} rows of the initializer whose "{" is at open_brace."""
+    rows, depth, start = [], 0, None
+    i = open_brace
+    while True:
+        c = code[i]
+        if c == '"':
+            i += 1
+            while code[i] != '"':
+                i += 2 if code[i] == "\\" else 1
+        elif c == "{":
+            depth += 1
+            if depth == 2 + (code[open_brace + 1:open_brace + 2] == "{"):
+                start = i
+        elif c == "}":
+            if depth == 2 + (code[open_brace + 1:open_brace + 2] == "{") and start is not None:
+                rows.append(code[start + 1:i])
+                start = None
+            depth -= 1
+            if depth == 0:
+                return rows
+        i += 1
+
+
+class ProgramSources:
+    """The files of one program, the mode each file belongs to, and its modes' settings tables."""
+
+    def __init__(self, folder, source_root):
+        self.root = source_root
+        self.code = {path: re.sub(r"//[^\n]*", "", path.read_text(encoding="utf-8"))
+                     for path in sorted(folder.rglob("*")) if path.suffix in (".cpp", ".h")}
+        self.tables = {}  # mode argument -> [keys of its settings table]
+        self.mode_of = {}  # file -> the one mode whose row names a function it defines
+        self.problems = []
+        defined = {}
+        for path, code in self.code.items():
+            for f in _functions(code):
+                defined.setdefault(f[0], set()).add(path)
+        owners = {}
+        for path, code in self.code.items():
+            for row in re.finditer(r"\{\s*\.argument\s*=\s*\"(\w+)\"", code):
+                mode = row.group(1)
+                body = self._row(code, row.start())
+                for name in re.findall(r"=\s*(\w+)\b", body):
+                    for owner in defined.get(name, ()):
+                        owners.setdefault(owner, set()).add(mode)
+                table = re.search(r"\.settings\s*=\s*(\w+)\(\)", body)
+                if table:
+                    keys = self._table_keys(table.group(1), defined)
+                    if keys is None:
+                        self.problems.append(f"{path.relative_to(source_root)}: cannot tell the keys of the "
+                                             f"settings table {table.group(1)}() of mode {mode}")
+                    else:
+                        self.tables[mode] = keys
+        self.mode_of = {path: next(iter(modes)) for path, modes in owners.items() if len(modes) == 1}
+
+    @staticmethod
+    def _row(code, at):
+        return code[at + 1:_closing(code, at)]
+
+    def _table_keys(self, function, defined):
+        for path in defined.get(function, ()):
+            code = self.code[path]
+            body = re.search(r"\b%s\s*\(\s*\)\s*\{\s*return\s+(\w+)\s*;" % function, code)
+            if body:
+                return self.array_keys(code, body.group(1))
+        return None
+
+    @staticmethod
+    def array_keys(code, array):
+        """The key of each row of the array: its ".key" member, or its first member when the row's struct
+        declares "key" first; None when a row names none."""
+        definition = re.search(r"\b(?:std::array<\s*(\w+)\s*,[^>]*>|(\w+))\s+%s\s*(?:\[\s*\w*\s*\])?\s*=?\s*\{" % array,
+                               code)
+        if definition is None:
+            return None
+        struct = definition.group(1) or definition.group(2)
+        declared = re.search(r"\bstruct\s+%s\s*\{\s*([^;]*);" % struct, code)
+        key_first = declared is not None and re.search(r"\bkey\s*(?:=.*)?$", declared.group(1)) is not None
+        keys = []
+        for row in _rows(code, definition.end() - 1):
+            named = re.search(r"\.key\s*=\s*\"((?:[^\"\\]|\\.)*)\"", row)
+            first = _literal(_split_top(row, ",")[0])
+            key = named.group(1) if named else first if key_first else None
+            if key is None:
+                return None
+            keys.append(key)
+        return keys
+
+
+def _enclosing(functions, at):
+    inside = [f for f in functions if f[2] <= at <= f[3]]
+    return inside[-1] if inside else None
+
+
+def _lambda_around(code, at):
+    """(the member it is stored in, [its parameters]) of the lambda around position at, or None."""
+    found = None
+    for m in re.finditer(r"(?:\.|->)\s*(\w+)\s*=\s*\[[^\]]*\]\s*\(([^()]*)\)\s*(?:->\s*[\w:<>]+\s*)?\{", code):
+        if m.end() <= at <= _closing(code, m.end() - 1):
+            names = [re.findall(r"\w+", p.split("=")[0])[-1] for p in m.group(2).split(",") if re.search(r"\w", p)]
+            found = (m.group(1), names)
+    return found
+
+
+def _keys_of(expression, code, at, sources, path, depth=0):
+    """The keys (families with <…>) an argument can name, or None when they cannot be told."""
+    if depth > 8:
+        return None
+    expression = _unwrapped(expression)
+    text = _literal(expression)
+    if text is not None:
+        return [text]
+    functions = _functions(code)
+    ternary = _split_top(expression, "?")
+    if len(ternary) == 2:
+        choices = _split_top(ternary[1], ":")
+        if len(choices) == 2:
+            out = []
+            for choice in choices:
+                keys = _keys_of(choice, code, at, sources, path, depth + 1)
+                if keys is None:
+                    return None
+                out += keys
+            return out
+    parts = _split_top(expression, "+")
+    if len(parts) > 1:
+        combined = [""]
+        literal_part = False
+        for part in parts:
+            keys = _keys_of(part, code, at, sources, path, depth + 1) if _literal(_unwrapped(part)) is not None \
+                or "?" in part or "\"" in part else None
+            if keys is None:
+                keys = [FAMILY]  # what changes at run time
+            else:
+                literal_part = True
+            combined = [c + k for c in combined for k in keys]
+        return [re.sub("(%s)+" % re.escape(FAMILY), FAMILY, c) for c in combined] if literal_part else None
+    member = re.fullmatch(r"(\w+)\s*(?:\.|->)\s*key", expression)
+    if member:
+        loop = None
+        for m in re.finditer(r"for\s*\([^;:()]*\b%s\s*:\s*([^)]*)\)" % member.group(1), code[:at]):
+            loop = m
+        if loop is None:
+            return None
+        over = loop.group(1).strip()
+        if re.search(r"(?:\.|->)\s*settings$", over):
+            return None  # the modes' tables: told by the caller, with their sections
+        if re.fullmatch(r"\w+", over):
+            return ProgramSources.array_keys(code, over)
+        return None
+    if re.fullmatch(r"\w+", expression):
+        function = _enclosing(functions, at)
+        if function is not None:
+            definitions = list(re.finditer(r"\b%s\s*=\s*([^;]+);" % expression, code[function[2]:at]))
+            if definitions:
+                return _keys_of(definitions[-1].group(1), code, function[2] + definitions[-1].start(1), sources, path,
+                                depth + 1)
+            if expression in function[1]:
+                position = function[1].index(expression)
+                starts = {f[4] for f in functions if f[0] == function[0]}
+                out = []
+                callers = [c for c in re.finditer(r"\b%s\s*\(" % function[0], code) if c.start() not in starts]
+                for caller in callers:
+                    outer = _arguments(code, caller.end() - 1)
+                    if position >= len(outer):
+                        return None
+                    keys = _keys_of(outer[position], code, caller.start(), sources, path, depth + 1)
+                    if keys is None:
+                        return None
+                    out += keys
+                return out if callers else None
+    return None
+
+
 def read_keys(source_root):
     """{file: {(section, key)}} of every key src/ reads, and the calls it could not follow."""
-    src = pathlib.Path(source_root) / "src"
+    root = pathlib.Path(source_root)
+    src = root / "src"
     keys = {name: set() for name in SETTINGS_FILES.values()}
     unknown = []
-    for path in sorted(src.rglob("*")):
-        if path.suffix not in (".cpp", ".h") or path.parts[len(src.parts)] == "platform":
-            continue
-        code = re.sub(r"//[^\n]*", "", path.read_text(encoding="utf-8"))
-        calls = list(re.finditer(r"(?:\.|->)\s*(?:%s)\s*\(" % "|".join(INI_READS), code))
-        if not calls:
-            continue
-        program = path.parts[len(src.parts)]
-        where = lambda at: f"{path.relative_to(source_root)}:{code.count(chr(10), 0, at) + 1}"
-        if program not in SETTINGS_FILES:
-            unknown.append(f"{where(calls[0].start())}: a settings file of {program} the guide does not know")
-            continue
-        settings = keys[SETTINGS_FILES[program]]
-        functions = _functions(code)
-
-        def section_of(argument):
-            text = _literal(argument)
-            if text is not None:
-                return text
-            call = re.fullmatch(r"(\w+)\(\)", argument)
-            if call:
-                # A section named by the mode: "Dati" + the mode's argument.
-                body = re.search(call.group(1) + r'\(\)\s*const\s*\{\s*return\s*"(\w+)"\s*\+\s*modeArgument_', code)
-                if body is None:
-                    for header in path.parent.glob("*.h"):
-                        body = body or re.search(call.group(1) + r'\(\)\s*const\s*\{\s*return\s*"(\w+)"\s*\+\s*modeArgument_',
-                                                 header.read_text(encoding="utf-8"))
-                if body:
-                    return body.group(1) + "<modo>"
-            return None
-
-        for call in calls:
-            args = _arguments(code, call.end() - 1)
-            section, key = section_of(args[0]), _literal(args[1]) if len(args) > 1 else None
-            if section is not None and key is not None:
-                settings.add((section, key))
+    for folder in sorted(p for p in src.iterdir() if p.is_dir() and p.name != "platform"):
+        sources = ProgramSources(folder, root)
+        for path, code in sources.code.items():
+            calls = list(re.finditer(r"(?:\.|->)\s*(?:%s)\s*\(" % "|".join(INI_READS), code))
+            if not calls:
                 continue
-            # A helper that forwards its parameters: its own callers name the section or key.
-            inside = [f for f in functions if f[2] <= call.start() <= f[3]]
-            if not inside:
-                unknown.append(f"{where(call.start())}: cannot tell the key read")
+            where = lambda at, path=path, code=code: f"{path.relative_to(root)}:{code.count(chr(10), 0, at) + 1}"
+            if folder.name not in SETTINGS_FILES:
+                unknown.append(f"{where(calls[0].start())}: a settings file of {folder.name} the guide does not know")
                 continue
-            name, params = inside[-1][:2]
-            positions = [params.index(a) if a in params else None for a in args[:2]]
-            if (section is None and positions[0] is None) or (key is None and positions[1] is None):
-                unknown.append(f"{where(call.start())}: cannot tell the key read")
-                continue
-            definitions = {f[4] for f in functions if f[0] == name}
-            callers = [c for c in re.finditer(r"\b%s\s*\(" % name, code) if c.start() not in definitions]
-            for caller in callers:
-                outer = _arguments(code, caller.end() - 1)
-                s = section if section is not None else section_of(outer[positions[0]])
-                k = key if key is not None else _literal(outer[positions[1]])
-                if s is None or k is None:
-                    unknown.append(f"{where(caller.start())}: cannot tell the key {name} reads")
-                else:
-                    settings.add((s, k))
+            unknown += sources.problems
+            settings = keys[SETTINGS_FILES[folder.name]]
+            for call in calls:
+                _read_call(call, code, path, sources, settings, unknown, where)
     return keys, unknown
+
+
+def _section_of(argument, code, path):
+    text = _literal(argument)
+    if text is not None:
+        return text
+    call = re.fullmatch(r"(\w+)\(\)", argument)
+    if call:
+        # A section named by the mode: "Dati" + the mode's argument.
+        pattern = call.group(1) + r'\(\)\s*const\s*\{\s*return\s*"(\w+)"\s*\+\s*modeArgument_'
+        body = re.search(pattern, code)
+        for header in sorted(path.parent.glob("*.h")):
+            body = body or re.search(pattern, header.read_text(encoding="utf-8"))
+        if body:
+            return body.group(1) + "<modo>"
+    return None
+
+
+def _read_call(call, code, path, sources, settings, unknown, where):
+    args = _arguments(code, call.end() - 1)
+    section = _section_of(args[0], code, path)
+    key_argument = args[1] if len(args) > 1 else ""
+    if section is not None and section.endswith("<modo>"):
+        member = re.fullmatch(r"(\w+)\s*(?:\.|->)\s*key", _unwrapped(key_argument))
+        loop = member and re.search(r"for\s*\([^;:()]*\b%s\s*:\s*[^)]*(?:\.|->)\s*settings\s*\)" % member.group(1),
+                                    code[:call.start()])
+        if loop:
+            # One mode's table: its keys live in that mode's section.
+            for mode, table in sources.tables.items():
+                settings.update((section[:-len("<modo>")] + mode, k) for k in table)
+            if not sources.tables:
+                unknown.append(f"{where(call.start())}: cannot tell the key read (no mode names a settings table)")
+            return
+    stored = _lambda_around(code, call.start())
+    if section is not None and stored is not None and _unwrapped(key_argument) in stored[1]:
+        # A reader kept as a function: every call of it reads a key, in the section of the mode whose files call it.
+        position = stored[1].index(_unwrapped(key_argument))
+        readers = [(p, c, m) for p, c in sources.code.items()
+                   for m in re.finditer(r"(?:\.|->)\s*%s\s*\(" % stored[0], c)]
+        if not readers:
+            unknown.append(f"{where(call.start())}: cannot tell the key read (nothing calls {stored[0]})")
+        for reader_path, reader_code, reader in readers:
+            outer = _arguments(reader_code, reader.end() - 1)
+            found = _keys_of(outer[position], reader_code, reader.start(), sources, reader_path) \
+                if position < len(outer) else None
+            if found is None:
+                unknown.append(f"{reader_path.relative_to(sources.root)}:"
+                               f"{reader_code.count(chr(10), 0, reader.start()) + 1}: cannot tell the key read")
+                continue
+            mode = sources.mode_of.get(reader_path)
+            reader_section = section[:-len("<modo>")] + mode if mode and section.endswith("<modo>") else section
+            settings.update((reader_section, k) for k in found)
+        return
+    if section is not None:
+        found = _keys_of(key_argument, code, call.start(), sources, path)
+        if found is not None:
+            settings.update((section, k) for k in found)
+            return
+    # A helper that forwards its section: its own callers name it.
+    functions = _functions(code)
+    inside = _enclosing(functions, call.start())
+    if inside is None:
+        unknown.append(f"{where(call.start())}: cannot tell the key read")
+        return
+    name, params = inside[:2]
+    positions = [params.index(a) if a in params else None for a in args[:2]]
+    key = _literal(key_argument)
+    if (section is None and positions[0] is None) or (key is None and positions[1] is None):
+        unknown.append(f"{where(call.start())}: cannot tell the key read")
+        return
+    definitions = {f[4] for f in functions if f[0] == name}
+    callers = [c for c in re.finditer(r"\b%s\s*\(" % name, code) if c.start() not in definitions]
+    for caller in callers:
+        outer = _arguments(code, caller.end() - 1)
+        s = section if section is not None else _section_of(outer[positions[0]], code, path)
+        k = key if key is not None else _literal(outer[positions[1]])
+        if s is None or k is None:
+            unknown.append(f"{where(caller.start())}: cannot tell the key {name} reads")
+        else:
+            settings.add((s, k))
 
 
 # --- the checks -------------------------------------------------------------
@@ -358,13 +620,13 @@ def check(source_root, page=None, system=None):
     for file, keys in read.items():
         if not keys:
             failures.append(f"no key of {file} found in src/: has the code that reads it moved?")
-        got = {(s.lower(), k.lower()) for s, k in documented.get(file, set())}
-        want = {(s.lower(), k.lower()) for s, k in keys}
+        got = {(s.lower(), family(k)) for s, k in documented.get(file, set())}
+        want = {(s.lower(), family(k)) for s, k in keys}
         for section, key in sorted(keys):
-            if (section.lower(), key.lower()) not in got:
+            if (section.lower(), family(key)) not in got:
                 failures.append(f"{file}: [{section}] {key} is read by the programs but not documented in the guide")
         for section, key in sorted(documented.get(file, set())):
-            if (section.lower(), key.lower()) not in want:
+            if (section.lower(), family(key)) not in want:
                 failures.append(f"{file}: [{section}] {key} is documented but no program reads it")
     for file in set(documented) - set(read):
         failures.append(f"the guide documents keys of {file}, a file no program reads")
@@ -399,7 +661,8 @@ def check(source_root, page=None, system=None):
 # --- the checker's own cases ------------------------------------------------
 
 SELF_CASES = [
-    # (what, guide chapter, source of src/sendflows/x.cpp, a failure expected to contain, or None)
+    # (what, guide chapter, source of src/sendflows/x.cpp (or, after "bankexport:", of src/bankexport/z.cpp),
+    #  a failure expected to contain, or None)
     ("a quote the code holds", "«Chiamata al servizio annullata»\n",
      'auto t = "Chiamata al servizio annullata";', None),
     ("a quote with a placeholder over joined literals", "«Impossibile scrivere il file \"*nome*\": spazio su disco esaurito»\n",
@@ -425,6 +688,29 @@ SELF_CASES = [
     ("a key that cannot be told", "<!-- chiavi: sendflows.ini -->\n\n| Sezione | Chiave |\n|---|---|\n| `[Servizio]` | `Porta` |\n",
      'int p = ini.ReadInteger("Servizio", "Porta", 0);\nstd::string k = Name();\nauto v = ini.ReadString("Servizio", k, "");',
      "cannot tell the key read"),
+    ("a key of a mode's settings table, not documented",
+     "<!-- chiavi: Banca.ini -->\n\n| Sezione | Chiave |\n|---|---|\n| `[Dati15]` | `Codice` |\n",
+     'bankexport:constexpr std::array<ModeSetting, 2> kSettings{{{.key = "Codice"}, {.key = "Tramite"}}};\n'
+     'std::span<const ModeSetting> OpiSettings() { return kSettings; }\n'
+     'const std::vector<BankMode> kModes = {{.argument = "15", .settings = OpiSettings()}};\n'
+     'std::string E::SettingsSection() const { return "Dati" + modeArgument_; }\n'
+     'void E::Saved() { for (const ModeSetting& setting : mode_->settings)\n'
+     '  v[setting.key] = s->ReadString(SettingsSection(), setting.key, ""); }',
+     "[Dati15] Tramite is read by the programs but not documented"),
+    ("a family of keys through a stored reader, documented",
+     "<!-- chiavi: Banca.ini -->\n\n| Sezione | Chiave |\n|---|---|\n| `[Dati]` | `Tipo` |\n| `[Dati]` | `Tipo<codice>` |\n",
+     'bankexport:void E::Load() { run_.setting = [this](const std::string& key) { return s->ReadString("Dati", key, ""); }; }\n'
+     'std::string W::Setting(const std::string& key) const { return run_.setting(key); }\n'
+     'std::string W::Type(const std::string& code) const {\n  const std::string typeKey = (a ? "Tipo" : "Tipo") + code;\n'
+     '  return Setting(typeKey) + run_.setting("Tipo"); }', None),
+    ("a family of keys through a stored reader, not documented",
+     "<!-- chiavi: Banca.ini -->\n\n| Sezione | Chiave |\n|---|---|\n| `[Dati]` | `Tipo` |\n",
+     'bankexport:void E::Load() { run_.setting = [this](const std::string& key) { return s->ReadString("Dati", key, ""); }; }\n'
+     'std::string W::Type(const std::string& code) const { return run_.setting("Tipo" + code) + run_.setting("Tipo"); }',
+     "[Dati] Tipo<…> is read by the programs but not documented"),
+    ("a stored reader called with a key that cannot be told", "",
+     'bankexport:void E::Load() { run_.setting = [this](const std::string& key) { return s->ReadString("Dati", key, ""); }; }\n'
+     'std::string W::Type() const { return run_.setting(Name()); }', "cannot tell the key read"),
     ("a picture missing for one system", "![x](immagini/finestra.png)\n", 'int x;', "immagini/finestra.png is missing for windows"),
     ("a picture of one system only", "::: linux\n![x](immagini/finestra.png)\n:::\n", 'int x;', None),
 ]
@@ -438,8 +724,11 @@ def self_test():
             (root / "src" / "sendflows").mkdir(parents=True)
             # Every case has a key of each file and a message besides its own, so that only its own point fails.
             base = "" if "Porta" in code else '\nint base = ini.ReadInteger("Servizio", "Porta", 0);'
-            (root / "src" / "sendflows" / "x.cpp").write_text(code + base, encoding="utf-8")
             (root / "src" / "bankexport").mkdir(parents=True)
+            if code.startswith("bankexport:"):
+                (root / "src" / "bankexport" / "z.cpp").write_text(code[len("bankexport:"):], encoding="utf-8")
+                code = ""
+            (root / "src" / "sendflows" / "x.cpp").write_text(code + base, encoding="utf-8")
             (root / "src" / "bankexport" / "y.cpp").write_text('auto a = s->ReadString("Dati", "Id", ""); auto b = "Pronto";',
                                                                encoding="utf-8")
             guide = root / "docs" / "guida"

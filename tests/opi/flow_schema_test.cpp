@@ -32,6 +32,38 @@ TEST(FlowSchema, UnsignedSampleFailsOnlyForTheMissingSignature) {
         << problems[0].message;
 }
 
+// A draft may lack the signature and nothing else: a fault beside the
+// missing signature is still found, at its own line.
+TEST(FlowSchema, DraftValidationToleratesOnlyTheMissingSignature) {
+    const std::string unsigned_ = Fixture("flusso-unsigned.xml");
+    const auto draft = [](const std::string& bytes) {
+        return opi::ValidateDraftFlow(XmlDocument::Parse(bytes, "flusso.xml"));
+    };
+    EXPECT_TRUE(draft(unsigned_).empty()) << opi::ProblemLines(draft(unsigned_));
+    const std::string signed_ = Fixture("flusso-two-parallel-signatures.xml");
+    EXPECT_TRUE(draft(signed_).empty()) << opi::ProblemLines(draft(signed_));
+
+    std::string broken = unsigned_;
+    const std::string abi = "<codice_ABI_BT>01030<";
+    ASSERT_NE(broken.find(abi), std::string::npos);
+    broken.replace(broken.find(abi), abi.size(), "<codice_ABI_BT>1030<");
+    const auto problems = draft(broken);
+    ASSERT_FALSE(problems.empty());
+    for (const platform::XmlProblem& problem : problems) {  // one per facet it breaks
+        EXPECT_EQ(problem.line, LineOf(broken, "<codice_ABI_BT>"));
+        EXPECT_NE(problem.message.find("'codice_ABI_BT'"), std::string::npos) << problem.message;
+    }
+
+    // The root's content out of order: the placeholder must not hide it.
+    std::string reordered = unsigned_;
+    const size_t year = reordered.find("<esercizio>");
+    const size_t yearEnd = reordered.find("</esercizio>") + std::string("</esercizio>").size();
+    const std::string yearElement = reordered.substr(year, yearEnd - year);
+    reordered.erase(year, yearEnd - year);
+    reordered.insert(reordered.find("<testata_flusso>"), yearElement);
+    EXPECT_FALSE(draft(reordered).empty());
+}
+
 TEST(FlowSchema, TwoSignatureSampleIsValidAndBothSignaturesVerify) {
     const opi::FlowCheck check = opi::CheckFlow(XmlDocument::Parse(Fixture("flusso-two-parallel-signatures.xml"), "f.xml"));
     EXPECT_TRUE(check.schemaProblems.empty()) << opi::ProblemLines(check.schemaProblems);

@@ -27,6 +27,16 @@ TEST(Opitool, ValidateTellsConformingFromNot) {
         << bad.out;
     const auto good = Opitool({"validate", dir.Write("firmato.xml", Fixture("flusso-two-parallel-signatures.xml"))});
     EXPECT_EQ(good.exitCode, 0) << good.err;
+    // A draft may lack its signature, and nothing more.
+    const auto draft = Opitool({"validate", "--bozza", dir.File("flusso.xml")});
+    EXPECT_EQ(draft.exitCode, 0) << draft.out << draft.err;
+    EXPECT_NE(draft.out.find("(come bozza: la firma può mancare)"), std::string::npos) << draft.out;
+    std::string broken = Fixture("flusso-unsigned.xml");
+    broken.replace(broken.find("<codice_ABI_BT>01030<"), 21, "<codice_ABI_BT>1030<");
+    const auto brokenDraft = Opitool({"validate", "--bozza", dir.Write("bozza.xml", broken)});
+    EXPECT_EQ(brokenDraft.exitCode, 1);
+    EXPECT_NE(brokenDraft.out.find("riga 4: Non conforme allo schema: Element 'codice_ABI_BT'"), std::string::npos)
+        << brokenDraft.out;
     const auto notXml = Opitool({"validate", dir.Write("rotto.xml", "<flusso_ordinativi>")});
     EXPECT_EQ(notXml.exitCode, 2);
     EXPECT_EQ(notXml.err.rfind("Errore: Il file \"" + dir.File("rotto.xml") + "\" non è un documento XML valido", 0), 0u)

@@ -5,10 +5,12 @@
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "test_identity.h"
+#include "xmlsec1_verify.h"
 
 namespace {
 
 using opi_test::Fixture;
+using opi_test::Xmlsec1Verify;
 
 struct Signer {
     std::string name, password;
@@ -22,17 +24,6 @@ test_support::ProgramResult Execute(const std::string& program, std::vector<std:
     run.arguments = std::move(arguments);
     run.standardInput = std::move(input);
     return test_support::RunProgram(run);
-}
-
-// xmlsec1 --verify of the file's signature number `n` (from 1), with only
-// same-document references allowed and the XAdES properties' Id known.
-test_support::ProgramResult Xmlsec1Verify(const std::string& file, const std::string& trustedPem, int n) {
-    return Execute("/usr/bin/xmlsec1",
-               {"--verify", "--enabled-reference-uris", "empty,same-doc", "--id-attr:Id",
-                "http://uri.etsi.org/01903/v1.3.2#:SignedProperties", "--trusted-pem", trustedPem, "--node-xpath",
-                "(//*[local-name()='Signature' and namespace-uri()='http://www.w3.org/2000/09/xmldsig#'])[" +
-                    std::to_string(n) + "]",
-                file});
 }
 
 TEST(Xmlsec1Check, AcceptsOneAndTwoSignaturesAndRefusesAChangedFlow) {

@@ -91,6 +91,11 @@ std::optional<std::string> ScriptedUi::InputText(const std::string& caption, con
     return Take(inputs_, "the input box \"" + caption + "\"");
 }
 
+std::optional<std::string> ScriptedUi::InputPassword(const std::string& caption, const std::string& prompt) {
+    log_.push_back("PASSWORD: " + prompt);  // the prompt only, as a window would show it
+    return Take(inputs_, "the password box \"" + caption + "\"");
+}
+
 void ScriptedUi::SetStatus(const std::string& text) {
     statuses_.push_back(text);
     log_.push_back("STATUS: " + text);

@@ -8,6 +8,7 @@
 #include "platform/files/paths.h"
 #include "platform/program/program_version.h"
 #include "platform/text/datetime.h"
+#include "platform/xml/pkcs12_signer.h"
 
 namespace bankexport {
 
@@ -105,6 +106,8 @@ void MainBehaviour::ShapeIdentifierEdits(FormView& view) {
     // The strip of the mode's own codes shows only where the mode has them.
     const BankMode* mode = exporter_.Mode();
     view.SetVisible("paPannelloCodici", mode != nullptr && !mode->settings.empty());
+    const bool signs = mode != nullptr && mode->signsFlows;
+    for (const char* control : {"cbFirma", "buCertificato", "laCertificato"}) view.SetVisible(control, signs);
     if (mode == nullptr) return;
     for (const ModeSetting& setting : mode->settings) view.SetMaxLength(setting.edit, setting.maxLength);
 }
@@ -142,12 +145,44 @@ void MainBehaviour::Clicked(FormView& view, std::string_view control) {
     if (control == "buEsporta") Export(view);
     if (control == "buControlla") Check(view);
     if (control == "buCambiaCartella") ChangeFolder(view);
+    if (control == "buCertificato") ChooseCertificate(view);
+}
+
+void MainBehaviour::ChooseCertificate(FormView& view) {
+    const std::optional<std::string> file =
+        ui_.ChooseFile({.title = "Scegli il certificato per la firma dei flussi",
+                        .filter = "Certificato PKCS#12 (*.p12, *.pfx)|*.p12;*.pfx|Tutti i file|*.*"});
+    if (!file) return;
+    certificate_ = *file;
+    view.SetText("laCertificato", platform::ExtractFileName(*file));
+    view.SetChecked("cbFirma", true);
+}
+
+bool MainBehaviour::PrepareSigner(FormView& view) {
+    exporter_.SetSigner(nullptr);
+    const BankMode* mode = exporter_.Mode();
+    if (mode == nullptr || !mode->signsFlows || !view.Checked("cbFirma")) return true;
+    if (certificate_.empty()) {
+        ui_.Message(platform::MsgKind::Warning,
+                    "Attenzione!\r\nPer firmare i flussi scegliere con \"Certificato...\" il file del certificato "
+                    "(PKCS#12, .p12 o .pfx), oppure togliere il segno da \"Firma i flussi\".");
+        return false;
+    }
+    std::optional<std::string> password = ui_.InputPassword(
+        "Firma dei flussi", "Password del certificato \"" + platform::ExtractFileName(certificate_) + "\":");
+    if (!password) return false;
+    exporter_.SetSigner(platform::OpenPkcs12File(certificate_, *password));
+    return true;
 }
 
 void MainBehaviour::Export(FormView& view) {
     ExportOutcome outcome = ExportOutcome::Stopped;
     exporter_.SetSettingValues(TypedSettings(view));
     try {
+        if (!PrepareSigner(view)) {
+            ui_.SetStatus(kNotDoneText);
+            return;
+        }
         outcome = exporter_.Export(view.SelectedRows("grDistinte"), view.Text("edIdentificativo"),
                                    view.Text("edIdentificativoEnte"));
     } catch (const std::exception& error) {

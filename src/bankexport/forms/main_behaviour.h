@@ -6,7 +6,8 @@
 // "Controlla Dati" (the order check and its report). In a mode that remembers
 // its working folder, the folder the lists come from and "Cambia cartella...";
 // started from the shortcut, the window enters the remembered folder, asking
-// for it when there is none.
+// for it when there is none. In a mode that signs its flows, "Firma i flussi"
+// with the certificate chosen and its password.
 #include <map>
 #include <string>
 
@@ -42,6 +43,11 @@ private:
     void ShowFolder(platform::forms::FormView& view);
     void Export(platform::forms::FormView& view);
     void Check(platform::forms::FormView& view);
+    void ChooseCertificate(platform::forms::FormView& view);
+    // With "Firma i flussi" ticked, the signer of the certificate chosen, its
+    // password asked now; false when the user gives none (nothing is exported).
+    // A wrong password throws, before anything is read.
+    bool PrepareSigner(platform::forms::FormView& view);
     // The window's edits of the mode's own settings, by Banca.ini key.
     std::map<std::string, std::string> TypedSettings(platform::forms::FormView& view) const;
 
@@ -50,6 +56,7 @@ private:
     BankExporter exporter_;
     WorkingFolder workingFolder_;
     bool inWorkingFolder_ = true;  // false until the shortcut's folder is chosen
+    std::string certificate_;  // the PKCS#12 file chosen with "Certificato..."
 };
 
 }  // namespace bankexport

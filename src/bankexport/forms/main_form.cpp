@@ -65,6 +65,13 @@ constexpr std::array kControls{
             .caption = "Tramite banca (A2A)", .left = 240, .top = 4, .width = 110, .height = 13},
     Control{.name = "edTramiteBanca", .kind = Kind::Edit, .parent = "paPannelloCodici", .left = 240, .top = 20,
             .width = 110, .height = 21, .maxLength = 12},
+    // Signing the flows before they are delivered, with the certificate chosen.
+    Control{.name = "cbFirma", .kind = Kind::CheckBox, .parent = "paPannelloCodici", .caption = "Firma i flussi",
+            .left = 362, .top = 2, .width = 159, .height = 17},
+    Control{.name = "buCertificato", .kind = Kind::Button, .parent = "paPannelloCodici", .caption = "Certificato...",
+            .left = 362, .top = 19, .width = 80, .height = 23},
+    Control{.name = "laCertificato", .kind = Kind::Label, .parent = "paPannelloCodici", .left = 446, .top = 24,
+            .width = 75, .height = 13},
     Control{.name = "laCartellaLavoro", .kind = Kind::Label, .parent = "paPannelloCodici", .left = 8, .top = 53,
             .width = kWidth - 8 - 6 - 110 - 8, .height = 13},
     Control{.name = "buCambiaCartella", .kind = Kind::Button, .parent = "paPannelloCodici",

@@ -17,6 +17,7 @@
 #include "bankexport/layouts/layouts.h"
 #include "bankexport/layouts/opi_flow.h"
 #include "bankexport/layouts/opi_rules.h"
+#include "bankexport/layouts/opi_schema_check.h"
 #include "bankexport/layouts/record_layout.h"
 #include "bankexport/layouts/record_text.h"
 #include "bankexport/lookup_tables.h"
@@ -25,6 +26,8 @@
 #include "platform/text/datetime.h"
 #include "platform/text/encoding.h"
 #include "platform/text/numtext.h"
+#include "platform/xml/xml_signature.h"
+#include "shared/opi/flow_signing.h"
 
 namespace bankexport {
 namespace {
@@ -311,6 +314,11 @@ public:
             return WriteOutcome::Success;
         }
         if (!problems_.empty() || HasOrderProblems()) return Refuse();
+        for (const PlannedFlow& flow : flows) {
+            if (std::string fault = FlowSchemaFault(flow.fileName, flow.xml, false); !fault.empty())
+                return RefuseOwnFault(fault);
+        }
+        if (run_.signer) Sign(flows);
         WriteFlows(flows);
         return WriteOutcome::Success;
     }
@@ -445,6 +453,23 @@ private:
         return WriteOutcome::Failure;
     }
 
+    // Every flow signed before any is written: SignFlow hands back only a flow
+    // valid against the schema, signature included, whose signatures verify.
+    void Sign(std::vector<PlannedFlow>& flows) const {
+        const std::string signingTime = platform::SigningTimeNow();
+        for (PlannedFlow& flow : flows) {
+            flow.fileName = FlowFileName(flow.header.flowId, true);
+            flow.xml = opi::SignFlow(flow.xml, flow.fileName, *run_.signer, signingTime);
+        }
+    }
+
+    // Nothing of the list is delivered: the school could not mend it by changing its data.
+    WriteOutcome RefuseOwnFault(const std::string& fault) const {
+        Log("Flusso OPI non consegnato: distinta " + context_.list.numberText(), {fault});
+        context_.ui.Message(platform::MsgKind::Error, fault);
+        return WriteOutcome::Failure;
+    }
+
     void WriteFlows(const std::vector<PlannedFlow>& flows) {
         std::vector<std::string> written;
         try {
@@ -462,7 +487,7 @@ private:
             run_.outputFiles.push_back(flow.fileName);
             lines.push_back(flow.fileName + ": identificativo " + flow.header.flowId + ", " +
                             std::to_string(flow.orders.size()) + " ordinativi, " + std::to_string(flow.xml.size()) +
-                            " byte, da firmare");
+                            " byte, " + (run_.signer ? "firmato" : "da firmare"));
         }
         if (!flows.empty()) run_.changedSettings["ProgressivoFlusso"] = std::to_string(lastCounter_);
         Log("Flussi OPI della distinta " + context_.list.numberText(), lines);

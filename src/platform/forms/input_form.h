@@ -10,6 +10,8 @@
 namespace platform::forms {
 
 extern const Form kInputForm;
+// The same with an edit that shows bullets (ES_PASSWORD), for a password.
+extern const Form kPasswordInputForm;
 inline constexpr std::string_view kInputPrompt = "laPrompt";
 inline constexpr std::string_view kInputEdit = "edValue";
 inline constexpr std::string_view kInputOk = "buOk";

@@ -135,12 +135,24 @@ std::optional<std::string> QtUi::ChooseFile(const FileDialogRequest& request) {
     return FromQString(path);
 }
 
-std::optional<std::string> QtUi::InputText(const std::string& caption, const std::string& prompt) {
+namespace {
+
+std::optional<std::string> AskText(QWidget* owner, const std::string& caption, const std::string& prompt,
+                                   QLineEdit::EchoMode echo) {
     bool ok = false;
-    const QString text = QInputDialog::getText(mainWindow_, ToQString(caption), BoxText(prompt), QLineEdit::Normal,
-                                               QString(), &ok);
+    const QString text = QInputDialog::getText(owner, ToQString(caption), BoxText(prompt), echo, QString(), &ok);
     if (!ok) return std::nullopt;
     return FromQString(text);
+}
+
+}  // namespace
+
+std::optional<std::string> QtUi::InputText(const std::string& caption, const std::string& prompt) {
+    return AskText(mainWindow_, caption, prompt, QLineEdit::Normal);
+}
+
+std::optional<std::string> QtUi::InputPassword(const std::string& caption, const std::string& prompt) {
+    return AskText(mainWindow_, caption, prompt, QLineEdit::Password);
 }
 
 void QtUi::SetStatus(const std::string& text) {

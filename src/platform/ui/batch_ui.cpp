@@ -107,6 +107,10 @@ std::optional<std::string> BatchUi::InputText(const std::string& /*caption*/, co
     return std::nullopt;  // nobody types in batch mode: the box is cancelled
 }
 
+std::optional<std::string> BatchUi::InputPassword(const std::string& /*caption*/, const std::string& /*prompt*/) {
+    return std::nullopt;  // a batch run takes its password on standard input, before it starts
+}
+
 void BatchUi::SetStatus(const std::string& text) { err_ << "STATUS: " << text << '\n' << std::flush; }
 
 std::unique_ptr<Progress> BatchUi::BeginProgress() { return std::make_unique<BatchProgress>(err_); }

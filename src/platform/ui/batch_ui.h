@@ -24,6 +24,7 @@ public:
     std::optional<std::string> ChooseFolder(const std::string& title) override;
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
     std::optional<std::string> InputText(const std::string& caption, const std::string& prompt) override;
+    std::optional<std::string> InputPassword(const std::string& caption, const std::string& prompt) override;
     void SetStatus(const std::string& text) override;
     std::unique_ptr<Progress> BeginProgress() override;
     void OpenInShell(const std::string& path) override;       // prints "OPEN: path"

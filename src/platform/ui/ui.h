@@ -52,6 +52,9 @@ public:
     virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
     // Input box (text typed by the user); nullopt when cancelled.
     virtual std::optional<std::string> InputText(const std::string& caption, const std::string& prompt) = 0;
+    // The same for a secret (a certificate's password): what is typed shows as
+    // bullets; the caller wipes the answer once used and never logs it.
+    virtual std::optional<std::string> InputPassword(const std::string& caption, const std::string& prompt) = 0;
 
     // The status label of the main window (laInformation).
     virtual void SetStatus(const std::string& text) = 0;

@@ -35,6 +35,13 @@ std::optional<std::string> Win32Ui::InputText(const std::string& caption, const 
     return behaviour.Answer();
 }
 
+std::optional<std::string> Win32Ui::InputPassword(const std::string& caption, const std::string& prompt) {
+    forms::InputBehaviour behaviour(caption, prompt);
+    FormWindow box(forms::kPasswordInputForm, behaviour, FormOptions{.owner = Owner()});
+    box.RunModal();
+    return behaviour.Answer();
+}
+
 void Win32Ui::SetStatus(const std::string& text) {
     if (mainWindow_ == nullptr || !mainWindow_->IsOpen() || mainWindow_->Table().statusLabel.empty()) return;
     mainWindow_->SetText(mainWindow_->Table().statusLabel, text);

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/errors.h"
+#include "platform/files/textfile.h"
 
 namespace platform {
 namespace {
@@ -125,6 +126,17 @@ std::string Pkcs12Signer::Sign(std::string_view data) const {
 void WipeSecret(std::string& secret) {
     if (!secret.empty()) OPENSSL_cleanse(secret.data(), secret.size());
     secret.clear();
+}
+
+std::unique_ptr<Pkcs12Signer> OpenPkcs12File(const std::string& path, std::string& password) {
+    try {
+        auto signer = std::make_unique<Pkcs12Signer>(ReadFileBytes(path), password, path);
+        WipeSecret(password);
+        return signer;
+    } catch (...) {
+        WipeSecret(password);
+        throw;
+    }
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 // A signer whose key and certificate come from a PKCS#12 file (.p12, .pfx).
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,5 +36,10 @@ private:
 
 // Overwrites a secret (a password) before its memory is given back.
 void WipeSecret(std::string& secret);
+
+// The signer of the PKCS#12 file at `path` (named so in messages), opened with
+// `password`, which is wiped here whether the file opens or not. Throws
+// AppError: the file unreadable, a wrong password.
+std::unique_ptr<Pkcs12Signer> OpenPkcs12File(const std::string& path, std::string& password);
 
 }  // namespace platform

@@ -53,4 +53,10 @@ std::string XmlDocument::Serialize() const {
     return out;
 }
 
+XmlDocument XmlDocument::Copy() const {
+    xmlDocPtr copy = xmlCopyDoc(doc_.get(), 1);
+    if (!copy) throw AppError("Impossibile copiare il documento XML \"" + name_ + "\": memoria insufficiente");
+    return XmlDocument(copy, name_);
+}
+
 }  // namespace platform

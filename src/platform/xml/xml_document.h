@@ -22,6 +22,8 @@ public:
     std::string RootNamespace() const;
     // The document as UTF-8 bytes, its text nodes as they are (nothing re-indented).
     std::string Serialize() const;
+    // A copy of the whole document, with the lines of its nodes, to change apart from it.
+    XmlDocument Copy() const;
 
 private:
     struct Free {

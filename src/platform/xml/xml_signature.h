@@ -29,6 +29,14 @@ struct SignatureCheck {
 // the certificate (no chain is verified); `detail` says so.
 std::vector<SignatureCheck> VerifySignatures(const XmlDocument& document);
 
+// A copy of the document as a schema that asks for a signature sees it once
+// signed: when the root has no ds:Signature child, one of the right shape but
+// with no real value is appended as its last child (where AddSignature puts
+// the first). Its other nodes keep their lines, so that a schema's problems
+// still name the document's own lines. Only for validating a document not yet
+// signed; never written anywhere.
+XmlDocument WithPlaceholderSignature(const XmlDocument& document);
+
 // The current time as a signing time, "YYYY-MM-DDThh:mm:ssZ".
 std::string SigningTimeNow();
 

@@ -26,6 +26,10 @@ std::vector<platform::XmlProblem> ValidateFlow(const platform::XmlDocument& docu
     return FlowSchema().Validate(document);
 }
 
+std::vector<platform::XmlProblem> ValidateDraftFlow(const platform::XmlDocument& document) {
+    return FlowSchema().Validate(platform::WithPlaceholderSignature(document));
+}
+
 bool FlowCheck::Valid() const {
     if (!schemaProblems.empty() || signatures.empty()) return false;
     for (const platform::SignatureCheck& signature : signatures)

@@ -23,6 +23,14 @@ void RequireFlow(const platform::XmlDocument& document);
 // What the schema does not allow in the flow; empty when it is valid.
 std::vector<platform::XmlProblem> ValidateFlow(const platform::XmlDocument& document);
 
+// The same for a flow not signed yet (a draft): the signature the schema asks
+// for is the one thing it may lack. The check is made on a copy with a
+// placeholder signature in place of the first one, rather than by telling
+// the missing signature's message apart from the others: that message is
+// libxml2's wording, and a fault elsewhere in the root's content would read
+// the same way.
+std::vector<platform::XmlProblem> ValidateDraftFlow(const platform::XmlDocument& document);
+
 struct FlowCheck {
     std::vector<platform::XmlProblem> schemaProblems;
     std::vector<platform::SignatureCheck> signatures;

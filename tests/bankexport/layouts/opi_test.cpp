@@ -1,6 +1,6 @@
 // Mode "15" (OPI flows for SIOPE+) through the real program: the flows of
-// generated lists validate against the flow schema (but for the signature,
-// which a placeholder stands for) and keep the writer's rules; every rule and
+// generated lists validate against the bundled flow schema (but for the
+// signature they do not have yet) and keep the writer's rules; every rule and
 // every missing code refuses the list by name, writing nothing; the order
 // check reports the same without writing.
 #include <gtest/gtest.h>
@@ -12,115 +12,18 @@
 #include <sstream>
 
 #include "bank_test_support.h"
+#include "opi_fixture.h"
+#include "platform/xml/xml_signature.h"
+#include "test_identity.h"
 #include "platform/text/encoding.h"
+#include "platform/xml/xml_document.h"
+#include "shared/opi/flow_check.h"
 #include "support/run_program.h"
 
 namespace {
 
 using namespace bank_test;
-
-const std::string kSepaIban = "IT12L9999901000000000000001";
-
-// A schema-valid signature, where the signer's would go: the schema wants one.
-const char kPlaceholderSignature[] =
-    "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:SignedInfo>"
-    "<ds:CanonicalizationMethod Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#\"/>"
-    "<ds:SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>"
-    "<ds:Reference URI=\"\"><ds:DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/>"
-    "<ds:DigestValue>AA==</ds:DigestValue></ds:Reference></ds:SignedInfo>"
-    "<ds:SignatureValue>AA==</ds:SignatureValue></ds:Signature>";
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Validates an unsigned flow with xmllint against the flow schema; "" when valid.
-std::string SchemaErrors(const test_support::TempDir& temp, const std::string& flow) {
-#if KV_OPI_SCHEMA_CHECK
-    std::string signedForm = flow;
-    const size_t end = signedForm.rfind("</flusso_ordinativi>");
-    if (end == std::string::npos) return "no flusso_ordinativi";
-    signedForm.insert(end, kPlaceholderSignature);
-    const std::string path = temp.Write("validated.xml", signedForm);
-    test_support::ProgramRun xmllint;
-    xmllint.program = KV_XMLLINT;
-    xmllint.arguments = {"--noout", "--schema", KV_OPI_SCHEMA_DIR "/OPI_FLUSSO_ORDINATIVI_V_1_7_1.xsd", path};
-    const auto run = test_support::RunProgram(xmllint);
-    return run.exitCode == 0 ? std::string() : run.err + run.out;
-#else
-    // The Windows tests run the same flows through the Windows program; the
-    // Linux run of this test validates them.
-    static_cast<void>(temp);
-    static_cast<void>(flow);
-    return {};
-#endif
-}
-
-Row Mandato(const std::string& id, const std::string& number, const std::string& amount) {
-    return {{"ID_MANDATO", id},        {"ABI_IST", "99999"},       {"ESERCIZIO_FIN", "2024"},
-            {"COD_MOV", number},       {"DATA_EMISSIONE", "20240310"}, {"IMPORTO", amount},
-            {"IMPORTO_BOLLO", "0"},    {"BOLLO", "1"},             {"MOD_PAGAM", "1"},
-            {"CAUSALE", "Fornitura"},  {"DETTAGLIO_CAUSALE", "carta\r\ne toner"},
-            {"COD_FISC_BEN", "RSSMRA80A01H501U"}, {"RAG_SOC_BEN", "Mario & Rossi <srl>"},
-            {"INDIRIZZO_BEN", "Via Verdi 2"}, {"CAP_BEN", "00100"}, {"COMUNE_BEN", "Roma"}, {"PROV_BEN", "RM"},
-            {"IBAN", kSepaIban},       {"ESTERA", "0"}};
-}
-
-Row Reversale(const std::string& id, const std::string& number, const std::string& amount) {
-    return {{"ID_REVERSALE", id},     {"ABI_IST", "99999"},  {"ESERCIZIO_FIN", "2024"}, {"COD_MOV", number},
-            {"DATA_EMISSIONE", "20240311"}, {"IMPORTO", amount}, {"IMPORTO_BOLLO", "0"}, {"BOLLO", "1"},
-            {"MOD_PAGAM", "1"},       {"CAUSALE", "Contributo"}, {"COD_FISC_BEN", "80000000002"},
-            {"RAG_SOC_BEN", "Comune di Prova"}, {"INDIRIZZO_BEN", "Piazza 1"}, {"CAP_BEN", "00100"},
-            {"COMUNE_BEN", "Roma"}};
-}
-
-Row Settlement(const std::string& mandato, const std::string& amount, const std::string& name) {
-    return {{"ID_MANDATO", mandato}, {"Importo", amount}, {"Importo_Bollo", "0"}, {"ID_BOLLO", "1"},
-            {"IBAN", "IT55R9999902000000000000002"}, {"CF_DESTINATARIO", "RSSMRA80A01H501U"},
-            {"DESC_DESTINATARIO", name}, {"IND_DESTINATARIO", "Via Roma 1"}, {"CAP_DESTINATARIO", "00100"},
-            {"COM_DESTINATARIO", "Roma"}, {"OPERAZIONE", "Compenso " + name}};
-}
-
-const std::vector<std::string> kCodes = {"--id",           "1234567",      "--id2",         "ABC123",
-                                         "--codice-siope", "000712345",    "--tramite-ente", "A2A-12345678",
-                                         "--tramite-banca", "A2A-87654321"};
-
-class OpiTest : public ::testing::Test {
-protected:
-    void SetUp() override { folder.SetSchool("RMIC00000X", "Istituto Comprensivo Prova", "80000000002"); }
-
-    test_support::ProgramResult Run(const std::string& lists, std::vector<std::string> more = {},
-                                    std::vector<std::string> codes = kCodes) {
-        std::vector<std::string> args{"--lists", lists};
-        args.insert(args.end(), codes.begin(), codes.end());
-        args.insert(args.end(), more.begin(), more.end());
-        return folder.Run("15", args);
-    }
-
-    std::vector<std::string> Flows() const { return folder.DestFiles(); }
-
-    // Every flow in the destination validated and parsed.
-    std::vector<pugi::xml_document> ReadFlows() {
-        std::vector<pugi::xml_document> documents;
-        for (const std::string& name : Flows()) {
-            const std::string bytes = ReadBytes(folder.Dest(name));
-            EXPECT_EQ(SchemaErrors(folder.Temp(), bytes), "") << name;
-            EXPECT_LE(bytes.size(), 184000u) << name;
-            documents.emplace_back().load_string(bytes.c_str());
-        }
-        return documents;
-    }
-
-    std::string Settings() const { return ReadBytes(folder.SettingsFile()); }
-    void WriteSettings(const std::string& lines) const {
-        folder.Temp().Write("install/usr/zel/xba/Banca.ini", "[Dati15]\r\n" + lines);
-    }
-
-    BankFolder folder;
-};
+using namespace opi_fixture;
 
 std::string Text(const pugi::xml_node& node, const char* path) {
     return node.first_element_by_path(path).text().as_string();
@@ -357,6 +260,42 @@ TEST_F(OpiTest, CheckOfASoundListReportsNothingAndWritesNothing) {
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
     EXPECT_EQ(check.out, "Distinta;Tipo;Numero;Campo;Valore;Problema\r\n");
     EXPECT_TRUE(Flows().empty());
+}
+
+// With --pkcs12 every flow is signed before it is delivered, and named as signed;
+// a wrong password stops before anything is read or written.
+TEST_F(OpiTest, SignedExportDeliversVerifiedFlowsAndAWrongPasswordWritesNothing) {
+    folder.AddList(12, TodayPacketDate(), {1}, {7});
+    folder.mandati.rows = {Mandato("1", "41", "12.5")};
+    folder.reversali.rows = {Reversale("7", "5", "35.5")};
+    const std::string p12 = folder.Temp().Write("dsga.p12", opi_test::MakeTestIdentity("Maria Bianchi", "segreta").pkcs12);
+
+    folder.standardInput = "sbagliata\n";
+    const auto wrong = Run("12", {"--pkcs12", p12});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.err.find("Password errata per il certificato \"" + p12 + "\""), std::string::npos) << wrong.err;
+    EXPECT_EQ(wrong.err.find("sbagliata"), std::string::npos) << "the password is never shown";
+    EXPECT_TRUE(Flows().empty());
+    EXPECT_TRUE(folder.LogFiles().empty());
+    EXPECT_EQ(Settings().find("ProgressivoFlusso"), std::string::npos);
+
+    folder.standardInput = "segreta\r\n";
+    const auto run = Run("12", {"--pkcs12", p12});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Flows(), std::vector<std::string>{"OPI_RMIC00000X-2024-12-" + TodayText("yyyymmdd") + "-000001.xml"});
+    for (const std::string& name : Flows()) {
+        const opi::FlowCheck check = opi::CheckFlow(platform::XmlDocument::Parse(ReadBytes(folder.Dest(name)), name));
+        EXPECT_TRUE(check.schemaProblems.empty()) << opi::ProblemLines(check.schemaProblems);
+        ASSERT_EQ(check.signatures.size(), 1u);
+        EXPECT_TRUE(check.signatures[0].valid) << check.signatures[0].detail;
+        EXPECT_EQ(check.signatures[0].signer, "Maria Bianchi");
+    }
+
+    folder.standardInput = "segreta\n";
+    const auto otherMode = folder.Run("2", {"--lists", "12", "--id", "12345", "--id2", "7654321", "--pkcs12", p12});
+    EXPECT_EQ(otherMode.exitCode, 2);
+    EXPECT_NE(otherMode.err.find("--pkcs12: il modo \"2\" non scrive flussi da firmare."), std::string::npos)
+        << otherMode.err;
 }
 
 }  // namespace

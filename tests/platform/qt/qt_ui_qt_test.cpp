@@ -184,6 +184,19 @@ TEST_F(QtUiTest, InputBoxTextOrCancel) {
     EXPECT_EQ(QtUi(nullptr, nullptr).InputText("Password", "Password:"), std::nullopt);
 }
 
+TEST_F(QtUiTest, PasswordBoxShowsBulletsAndGivesWhatWasTyped) {
+    OnNextModal([](QWidget* modal) {
+        auto* input = qobject_cast<QInputDialog*>(modal);
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(input->textEchoMode(), QLineEdit::Password);
+        input->setTextValue("segreto");
+        input->accept();
+    });
+    EXPECT_EQ(QtUi(nullptr, nullptr).InputPassword("Firma dei flussi", "Password:"), "segreto");
+    OnNextModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    EXPECT_EQ(QtUi(nullptr, nullptr).InputPassword("Firma dei flussi", "Password:"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace platform
 

@@ -169,6 +169,21 @@ TEST_F(Win32UiTest, TheInputBoxGivesWhatWasTypedOrNothing) {
     }
 }
 
+TEST_F(Win32UiTest, ThePasswordBoxShowsBulletsAndGivesWhatWasTyped) {
+    const auto findInput = [] {
+        HWND found = GetActiveWindow();
+        return found != nullptr && IsFormWindow(found) && WindowTextOf(found) == "Firma dei flussi" ? found : nullptr;
+    };
+    WhenShown(findInput, [&](HWND box) {
+        HWND edit = FindWindowExW(box, nullptr, L"Edit", nullptr);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_NE(GetWindowLongW(edit, GWL_STYLE) & ES_PASSWORD, 0);
+        test_support::Type("segreta");
+        test_support::PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(ui_.InputPassword("Firma dei flussi", "Password del certificato:"), "segreta");
+}
+
 TEST_F(Win32UiTest, TheProgressWindowStaysOnTopOverTheMainWindowAndCancelHidesIt) {
     RECT main{};
     GetWindowRect(window_->Handle(), &main);
