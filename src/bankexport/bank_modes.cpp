@@ -70,7 +70,7 @@ const std::vector<BankMode> kModes = {
      .identifiers = IdentifierKind::InstituteAndBody,
      .identifierShape = {{"Codice ente BT", 20}, {"Codice IPA", 6}},
      .identifiersTakeAnyCharacter = true,
-     .loadsSettlements = true, .readsSchoolTaxCode = true, .remembersWorkingFolder = true, .signsFlows = true,
+     .loadsSettlements = true, .readsSchoolTaxCode = true, .signsFlows = true, .remembersWorkingFolder = true,
      .settings = OpiSettings(), .checkSettings = CheckOpiSettings,
      .write = WriteOpi, .layoutShapes = OpiLayoutShapes},
 };

@@ -253,6 +253,8 @@ TEST(WorkingFolder, ALongFolderKeepsItsStartAndItsOwnName) {
     // 6 characters, "...", the last 11 (a two-byte character among them).
     EXPECT_EQ(bankexport::ShortFolderText("C:\\Programmi\\Contabilit\xC3\xA0\\Distinte", 20),
               "C:\\Pro...t\xC3\xA0\\Distinte");
+}
+
 TEST_F(MainBehaviourTest, ModeFifteenSignsWithTheCertificateChosenAndItsPasswordAsked) {
     folder.SetSchool("RMIC00000X", "Istituto Comprensivo Prova", "80000000002");
     folder.AddList(12, bank_test::TodayPacketDate(), {1}, {});
