@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n fonts-wine libgl-dev libcurl4-openssl-dev libssl-dev openssl libpugixml-dev libzip-dev rapidjson-dev
   libxml2-dev libxmlsec1-dev libxmlsec1-openssl xmlsec1
   libgtest-dev libgmock-dev libbenchmark-dev
-  zip unzip xdg-utils time python3 libxml2-utils
+  zip unzip xdg-utils time python3
   dpkg-dev file pandoc desktop-file-utils
 )
 
