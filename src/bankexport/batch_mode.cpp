@@ -10,6 +10,7 @@
 #include "platform/program/password_line.h"
 #include "platform/ui/batch_ui.h"
 #include "platform/xml/pkcs12_signer.h"
+#include "platform/xml/store_signer.h"
 #include "platform/text/encoding.h"
 #include "platform/errors.h"
 #include "platform/text/numtext.h"
@@ -30,22 +31,32 @@ std::vector<char32_t> Characters(std::string_view utf8) {
     return characters;
 }
 
-// The signer of --pkcs12, whose password is the first line of standard input
-// (never an argument: the command line is visible to every user of the
-// computer). Opened before anything is read or written, so that a wrong
-// password stops the export at once.
-std::shared_ptr<const platform::Signer> OpenFlowSigner(const std::string& path, const std::string& mode) {
+// The signer the command line names, opened before anything is read or
+// written, so that a wrong password or a missing certificate stops the export
+// at once: --pkcs12, whose password is the first line of standard input (never
+// an argument: the command line is visible to every user of the computer), or
+// --certificato-archivio, a certificate of the Windows user's store, whose
+// card asks no PIN here (batch mode opens no window, the card's neither).
+std::shared_ptr<const platform::Signer> OpenFlowSigner(const platform::CommandLine& commandLine,
+                                                       const std::string& mode) {
+    const std::optional<std::string> pkcs12 = commandLine.Option("pkcs12");
+    const std::optional<std::string> store = commandLine.Option("certificato-archivio");
+    if (!pkcs12 && !store) return nullptr;
+    const std::string option = pkcs12 ? "--pkcs12" : "--certificato-archivio";
+    if (pkcs12 && store)
+        throw platform::AppError("--pkcs12 e --certificato-archivio: indicare un solo certificato per la firma.");
     const BankMode* bankMode = FindBankMode(mode);
     if (bankMode == nullptr || !bankMode->signsFlows)
-        throw platform::AppError("--pkcs12: il modo \"" + mode + "\" non scrive flussi da firmare.");
+        throw platform::AppError(option + ": il modo \"" + mode + "\" non scrive flussi da firmare.");
+    if (store) return platform::OpenStoreSigner(*store, platform::PinPrompt::Never);
     std::string password = platform::ReadPasswordLine(std::cin);
-    return platform::OpenPkcs12File(path, password);
+    return platform::OpenPkcs12File(*pkcs12, password);
 }
 
 }  // namespace
 
 std::vector<std::string> BatchOptionNames() {
-    std::vector<std::string> names{"lists", "id", "id2", "pkcs12"};
+    std::vector<std::string> names{"lists", "id", "id2", "pkcs12", "certificato-archivio"};
     for (const BankMode& mode : BankModes()) {
         for (const ModeSetting& setting : mode.settings) {
             if (std::find(names.begin(), names.end(), setting.option) == names.end()) names.emplace_back(setting.option);
@@ -107,8 +118,7 @@ void CheckTypedIdentifier(const std::string& option, const std::string& value, c
 int RunBatch(const platform::CommandLine& commandLine, platform::Ui& ui, const std::string& mode,
              const SessionPaths& paths) {
     try {
-        std::shared_ptr<const platform::Signer> signer;
-        if (const auto pkcs12 = commandLine.Option("pkcs12")) signer = OpenFlowSigner(*pkcs12, mode);
+        std::shared_ptr<const platform::Signer> signer = OpenFlowSigner(commandLine, mode);
         BankExporter exporter(mode, ui, paths);
         exporter.SetSigner(std::move(signer));
         exporter.Open(platform::Today());

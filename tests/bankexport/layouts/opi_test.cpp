@@ -298,4 +298,37 @@ TEST_F(OpiTest, SignedExportDeliversVerifiedFlowsAndAWrongPasswordWritesNothing)
         << otherMode.err;
 }
 
+// A certificate of the Windows store is named on the command line; whatever
+// stops it (two certificates named, a mode without flows, no such
+// certificate, or a system without the store) stops before anything is written.
+TEST_F(OpiTest, AStoreCertificateThatCannotSignStopsTheExportBeforeAnythingIsWritten) {
+    folder.AddList(12, TodayPacketDate(), {1}, {});
+    folder.mandati.rows = {Mandato("1", "41", "12.5")};
+    const std::string p12 = folder.Temp().Write("dsga.p12", "non letto");
+    const struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        const char* message;  // nullptr: the store's own
+    } cases[] = {
+        {"both", {"--pkcs12", p12, "--certificato-archivio", "Bianchi"},
+         "--pkcs12 e --certificato-archivio: indicare un solo certificato per la firma."},
+        {"no such certificate", {"--certificato-archivio", "Nessun titolare con questo nome"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto run = Run("12", c.options);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        if (c.message) EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_TRUE(Flows().empty());
+        EXPECT_TRUE(folder.LogFiles().empty());
+        EXPECT_EQ(Settings().find("ProgressivoFlusso"), std::string::npos);
+    }
+    const auto otherMode =
+        folder.Run("2", {"--lists", "12", "--id", "12345", "--id2", "7654321", "--certificato-archivio", "Bianchi"});
+    EXPECT_EQ(otherMode.exitCode, 2);
+    EXPECT_NE(otherMode.err.find("--certificato-archivio: il modo \"2\" non scrive flussi da firmare."),
+              std::string::npos)
+        << otherMode.err;
+}
+
 }  // namespace
