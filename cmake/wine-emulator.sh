@@ -57,5 +57,23 @@ case " $* " in
       echo "wine-emulator: listing the tests of $1 ended with $status and no output (try $attempt)" >&2
     done
     exit "$status" ;;
+  # One case of a test program (ctest runs each with its filter): Google Test
+  # writes its banner before it runs anything, so a run that wrote nothing at
+  # all never reached the case and is tried again the same way.
+  *" --gtest_filter="*)
+    out=$(mktemp) err=$(mktemp)
+    for attempt in 1 2 3; do
+      status=0
+      wine "$@" >"$out" 2>"$err" </dev/null || status=$?
+      if [ "$status" -eq 0 ] || [ -s "$out" ] || [ -s "$err" ]; then
+        cat "$out"
+        cat "$err" >&2
+        rm -f "$out" "$err"
+        exit "$status"
+      fi
+      echo "wine-emulator: $1 ended with $status and no output (try $attempt)" >&2
+    done
+    rm -f "$out" "$err"
+    exit "$status" ;;
 esac
 exec wine "$@"
