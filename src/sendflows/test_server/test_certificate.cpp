@@ -1,3 +1,4 @@
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/files/file_system.h"
 #include "sendflows/test_server/flow_service_stub.h"
@@ -36,9 +38,16 @@ void MakeTestCertificate(const std::string& certFile, const std::string& keyFile
     // RSA: Wine's crypt32 now and then refuses the ECDSA signature of a
     // certificate as invalid (CERT_TRUST_IS_NOT_SIGNATURE_VALID), which would
     // fail a Windows test run by chance.
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_RSA_gen(2048), EVP_PKEY_free);
+    // Under Wine the key's generation now and then fails at once (seen once in
+    // a whole run): a throwaway key is simply made again.
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(nullptr, EVP_PKEY_free);
+    for (int attempt = 0; attempt < 3 && !key; ++attempt) key.reset(EVP_RSA_gen(2048));
     std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), X509_free);
-    if (!key || !cert) throw std::runtime_error("cannot make the test key");
+    if (!key || !cert) {
+        char reason[256] = "";
+        ERR_error_string_n(ERR_get_error(), reason, sizeof reason);
+        throw std::runtime_error(std::string("cannot make the test key: ") + reason);
+    }
 
     X509_set_version(cert.get(), 2);
     unsigned char serial[8];
