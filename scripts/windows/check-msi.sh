@@ -19,6 +19,19 @@ export WINEDEBUG=${WINEDEBUG:--all}  # winepath too: without it Debian's wine pr
 # machine's own desktop menus.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 wine_run() { "$root/cmake/wine-emulator.sh" "$@"; }
+# A step that fails without a word (Wine's tools say nothing when their
+# server is going away) still names itself.
+trap 'echo "check-msi: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
+# winepath, tried again when a Wine server ending just then leaves it without an answer.
+unix_path() {
+  local path attempt
+  for attempt in 1 2 3; do
+    path=$(winepath -u "$1" 2>/dev/null) && [ -n "$path" ] && { printf '%s\n' "$path"; return 0; }
+    sleep 1
+  done
+  echo "check-msi: winepath gives no Unix path for $1" >&2
+  return 1
+}
 version=$(sed -n 's/^#define KV_VERSION_TEXT "\(.*\)"/\1/p' "$build/generated/app_version.h")
 
 files=$(msiinfo export "$msi" File)
@@ -53,12 +66,12 @@ scripts/windows/msi.sh "$build" --version "$older" --output "$tmp/older.msi" >/d
 # The staged files are this MSI's: windows/msi.sh stages the same ones for both.
 stage=$build/msi-stage
 
-folder=$(winepath -u 'C:\Program Files\KormaVale')
+folder=$(unix_path 'C:\Program Files\KormaVale')
 # The Start menu entries (the guide's, the OPI flows'): Windows puts a per-machine product's in the
 # common Start menu; Wine's msi (8.0) puts them in the user's, whatever ALLUSERS says. Either counts
 # here; the Shortcut table above says which folder the MSI names.
-menu_folders=("$(winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\KormaVale')"
-              "$(winepath -u "$(wine_run cmd /c echo %APPDATA% | tr -d '\r')\Microsoft\Windows\Start Menu\Programs\KormaVale")")
+menu_folders=("$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\KormaVale')"
+              "$(unix_path "$(wine_run cmd /c echo %APPDATA% | tr -d '\r')\Microsoft\Windows\Start Menu\Programs\KormaVale")")
 menu_names=("Guida ai programmi KormaVale" "Ordinativi OPI")
 # The entries found of `menu_names` (every one, with no argument, or the one named).
 menu_entry() {
